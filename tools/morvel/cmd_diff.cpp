@@ -21,7 +21,7 @@ int RunDiff(const Command& command, Arguments arguments)
                      "Compares two settings files field by field over the record and the user notes: one line\n"
                      "per differing field, with the page and caption the window shows it under and both values.\n"
                      "Prints nothing when they hold the same settings.",
-                     texts::kCompareExitStatuses);
+                     texts::kDiffExitStatuses);
     const QCommandLineOption all =
         line.AddFlag("all", "Also list differing reserved bytes and stale text tails, by offset.");
     const QCommandLineOption json =

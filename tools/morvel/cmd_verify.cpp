@@ -46,7 +46,7 @@ int RunVerify(const Command& command, Arguments arguments)
                      "Reads the module on PORT and compares its memory with the image that programming\n"
                      "SETTINGS.orv writes (image bytes 0 to 1194). Lists each differing field with the page and\n"
                      "caption the window shows it under, both values, and a count. Writes nothing to the module.",
-                     texts::kCompareExitStatuses);
+                     texts::kVerifyExitStatuses);
     PortOptions portOptions(line);
     const QCommandLineOption json =
         line.AddFlag("json", "Print one JSON document on stdout instead of text.");

@@ -5,12 +5,16 @@
 // otherwise.
 namespace morvel::cli::texts {
 
-// Exit statuses of the commands that compare.
-inline constexpr char kCompareExitStatuses[] =
+// Exit statuses of the commands that compare: verify a module with a file, diff two files.
+inline constexpr char kVerifyExitStatuses[] =
     "  0  the same\n"
     "  1  different (the differing fields are listed)\n"
     "  2  trouble: a file or the module could not be read, no port to open (--port auto, --wait),\n"
     "     or the command line was wrong\n";
+inline constexpr char kDiffExitStatuses[] =
+    "  0  the same\n"
+    "  1  different (the differing fields are listed)\n"
+    "  2  trouble: a file could not be read, or the command line was wrong\n";
 inline constexpr char kProgramExitStatuses[] =
     "  0  programmed (and verified, unless --no-verify)\n"
     "  1  not programmed: the file, the backup, the port or the module failed (the message says why)\n"
