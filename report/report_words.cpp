@@ -2,11 +2,10 @@
 
 #include "fields/field_text.h"
 #include "fields/settings_comparison.h"
-#include "model/defaults.h"
+#include "model/start_up_settings.h"
 #include "model/record_offsets.h"
 #include "report/report_texts.h"
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -25,7 +24,7 @@ const TSettingsRecord& NewFileRecord()
 {
     static const TSettingsRecord record = [] {
         TSettingsRecord r;
-        ApplyDefaults(r);
+        ApplyStartUpSettings(r);
         return r;
     }();
     return record;
@@ -76,12 +75,7 @@ bool ReportFields::IsDefault(std::string_view name) const
 {
     const FieldInfo& field = Field(name);
     const auto bytes = FieldBytes(field, record_, notes_);
-    const auto fresh = FieldBytes(field, NewFileRecord(), NewFileNotes());
-    if (!FieldValuesDiffer(field, bytes, fresh))
-        return true;
-    // A spin edit shows a new file's 0 as its minimum and stores that.
-    return field.editor == FieldEditor::SpinEdit
-           && bytes[0] == std::clamp<int>(fresh[0], field.minimum, field.maximum);
+    return !FieldValuesDiffer(field, bytes, FieldBytes(field, NewFileRecord(), NewFileNotes()));
 }
 
 ReportUsers::ReportUsers(const ReportFields& fields) : fields_(fields) {}

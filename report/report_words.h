@@ -22,8 +22,7 @@ public:
     std::uint8_t Byte(std::string_view name) const;
     // A text field as the window shows it: its characters up to the first NUL.
     QString Text(std::string_view name) const;
-    // True when the field holds what a new file holds: the defaults, where a spin edit also
-    // counts the value it shows for them.
+    // True when the field holds what a new file holds (model/start_up_settings.h).
     bool IsDefault(std::string_view name) const;
 
 private:

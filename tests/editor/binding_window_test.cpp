@@ -4,6 +4,7 @@
 #include "editor/settings_file_dialogs.h"
 #include "link/link_interfaces.h"
 #include "model/settings_file.h"
+#include "model/start_up_settings.h"
 #include "rules_fixture.h"
 #include "rules_sample_record.h"
 #include "test_support.h"
@@ -112,6 +113,22 @@ TEST_F(RealWindowTest, StoreAfterStartUpWritesDefaultsAndMinimums)
     fill(1225, 1227, 1);
     for (std::size_t i = 0; i < expected.bytes.size(); ++i)
         EXPECT_EQ(int(model.record.bytes[i]), int(expected.bytes[i])) << "byte " << i;
+}
+
+// `morvel defaults` and a report's "new file" take the start-up settings: exactly what the
+// window saves straight after start-up.
+TEST_F(RealWindowTest, StoreAfterStartUpGivesTheNewFileSettings)
+{
+    // "Save as ..." stores the controls over the window's record and notes.
+    TSettingsRecord stored = model.record;
+    TUserNotes storedNotes = model.notes;
+    StoreRecordPass(window, stored);
+    StoreUserNotes(window, storedNotes);
+    TSettingsRecord fresh;
+    ApplyStartUpSettings(fresh);
+    for (std::size_t i = 0; i < fresh.bytes.size(); ++i)
+        EXPECT_EQ(int(stored.bytes[i]), int(fresh.bytes[i])) << "byte " << i;
+    EXPECT_EQ(storedNotes, TUserNotes{});
 }
 
 TEST_F(RealWindowTest, RecordAndNotesComeBackByteForByte)

@@ -3,6 +3,7 @@
 // letters of the texts, and the codes only when asked for.
 #include "fields/field_changes.h"
 #include "model/defaults.h"
+#include "model/start_up_settings.h"
 #include "report/report_builder.h"
 #include "report/report_file.h"
 
@@ -182,21 +183,23 @@ TEST_F(Report, ChangedOnlyLeavesOutWhatANewFileHolds)
 TEST_F(Report, OfANewFileIsShortAndSaysNothingIsSet)
 {
     SettingsModel model;
+    ApplyStartUpSettings(model.record);
+    const QString text = ReportText(model, ReportFormat::Pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Nothing is set: every setting holds the value a new settings file starts with.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Users")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Input 1")));
+    EXPECT_LE(lines_, 8) << text.toStdString();
+}
+
+// Zero timers, which only a file made elsewhere holds, are what the module would take from it:
+// they are reported, not passed over as a new file's values.
+TEST_F(Report, ZeroTimersOfTheBareDefaultsAreReported)
+{
+    SettingsModel model;
     ApplyDefaults(model.record);
-    // What the window stores at start-up: its spin edits show a new file's zeros as their minimums.
-    std::vector<FieldChange> minimums;
-    for (const char* name : {"CallTime=10", "SmsConfirmTime=10", "ReportPeriod=1", "ClipRejectTime=1", "SmsSendTries=1"})
-        minimums.push_back(*ParseAssignment(QString::fromLatin1(name)));
-    for (bool startUpState : {false, true}) {
-        if (startUpState) {
-            ASSERT_TRUE(ApplyFieldChanges(model.record, model.notes, minimums).refused.empty());
-        }
-        const QString text = ReportText(model, ReportFormat::Pdf);
-        EXPECT_TRUE(text.contains(QStringLiteral("Nothing is set: every setting holds the value a new settings file starts with.")));
-        EXPECT_FALSE(text.contains(QStringLiteral("Users")));
-        EXPECT_FALSE(text.contains(QStringLiteral("Input 1")));
-        EXPECT_LE(lines_, 8) << text.toStdString();
-    }
+    const QString text = ReportText(model, ReportFormat::Pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("Nothing is set"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0 s"))) << text.toStdString();
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(MorvelTool, DefaultsEncodeToTheStartUpImage)
     ASSERT_EQ(image.size(), 2048u);
     EXPECT_EQ(image[0], 0xFF);
     EXPECT_EQ(image[1], 0xFF);
-    EXPECT_EQ(image[41], 0xE0);
+    EXPECT_EQ(image[13], 10); // the call time at its control's minimum, as the window stores it
+    EXPECT_EQ(image[41], 0xC6);
     EXPECT_EQ(image[43], 0x80);
     EXPECT_EQ(image[1192], 1);
 }

@@ -1,4 +1,4 @@
-#include "model/defaults.h"
+#include "model/start_up_settings.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
 
@@ -6,13 +6,14 @@ namespace morvel::cli {
 
 int RunDefaults(const Command& command, Arguments arguments)
 {
-    CommandLine line(command, "Writes a settings file holding the start-up defaults and empty user notes.");
+    CommandLine line(command, "Writes a settings file holding the start-up defaults and empty user notes, as the window\n"
+                             "saves them straight after start-up (each timer at least its control's minimum).");
     line.AddFile("SETTINGS.orv", "The settings file to write.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
 
     SettingsModel model;
-    ApplyDefaults(model.record);
+    ApplyStartUpSettings(model.record);
     return SaveSettings(model.record, model.notes, line.Files()[0]) ? kExitSuccess : kExitFailure;
 }
 
