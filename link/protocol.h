@@ -36,6 +36,8 @@ inline constexpr std::size_t kProgrammedImageBytes =
 inline constexpr std::size_t kReadLeadingBytes = 1;
 inline constexpr std::size_t kReadImageBytes = 1700;
 inline constexpr std::size_t kReadReplyMinimum = kReadLeadingBytes + kReadImageBytes;
+// All a module sends for "*3*1"; a reading run takes any reply of at least kReadReplyMinimum.
+inline constexpr std::size_t kReadReplyBytes = kReadReplyMinimum + kStop.size();
 
 // A run ends when the module stays silent this long after the time-out was (re)started.
 inline constexpr std::chrono::milliseconds kReplyTimeout{6000};

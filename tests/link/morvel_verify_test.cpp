@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,6 +196,38 @@ TEST_F(ToolAgainstModule, VerifyExitsWith2WhenTheModuleCannotBeRead)
     EXPECT_TRUE(noPort.err.startsWith(
         QStringLiteral("morvel: could not verify the module: Unable to open com port (win error code: 2)\n  There is no port ")))
         << noPort.err.toStdString();
+}
+
+// Noise ahead of every reply shifts what a reading run gathers. Programming still gets through,
+// but no read of that line is taken for the module's memory: no verdict on it, no file from it.
+TEST_F(ToolAgainstModule, ALineThatAddsBytesGivesNoVerdictAndNoFile)
+{
+    sim::ModuleOptions noisy;
+    noisy.garbageBytes = 5;
+    Start(noisy);
+    const QString mangled = QStringLiteral("the module's reply was 1708 bytes long instead of 1703");
+
+    const ToolRun programmed = Program();
+    EXPECT_EQ(programmed.exitCode, 4) << programmed.out.toStdString();
+    EXPECT_TRUE(programmed.err.contains(mangled)) << programmed.err.toStdString();
+    EXPECT_FALSE(programmed.err.contains("replace the module")) << programmed.err.toStdString();
+    EXPECT_EQ(module->Counters().programmingsDone, 1);
+
+    const ToolRun verified = Verify();
+    EXPECT_EQ(verified.exitCode, 2) << verified.out.toStdString();
+    EXPECT_TRUE(verified.out.isEmpty()) << verified.out.toStdString();
+    EXPECT_TRUE(verified.err.contains("could not verify the module: " + mangled)) << verified.err.toStdString();
+
+    const QString out = dir.filePath("read.orv");
+    const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), out});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_TRUE(read.err.contains(mangled)) << read.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    const ToolRun backedUp = Program({QStringLiteral("--backup"), dir.filePath("old.orv")});
+    EXPECT_EQ(backedUp.exitCode, 1);
+    EXPECT_TRUE(backedUp.err.contains("nothing was programmed")) << backedUp.err.toStdString();
+    EXPECT_EQ(module->Counters().programmingsDone, 1);
 }
 
 TEST_F(ToolAgainstModule, BackupHoldsTheModulesOldSettings)

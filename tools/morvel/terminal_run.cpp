@@ -1,5 +1,6 @@
 #include "tools/morvel/terminal_run.h"
 
+#include "link/protocol.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/tool_texts.h"
 
@@ -25,6 +26,20 @@ QString Seconds(std::chrono::milliseconds elapsed)
     return QString::number(double(elapsed.count()) / 1000.0, 'f', 2);
 }
 
+// A reading run ends on the first reception that holds "*1" once enough bytes are in, so a line
+// that adds or drops bytes still gives an image, shifted. Such a read is not the module's memory:
+// it ends as a broken link, so that nothing is saved from it and no verdict is drawn on it.
+LinkSession::Result DistrustMangledReply(LinkSession::Result result)
+{
+    const std::size_t received = result.counts.bytesReceived;
+    if (result.ok() && received != protocol::kReadReplyBytes) {
+        result.end = RunEnd::LinkBroken;
+        result.text = Text(texts::kMangledReply).arg(received).arg(protocol::kReadReplyBytes);
+        result.hint = Text(texts::kCheckTheLine);
+    }
+    return result;
+}
+
 } // namespace
 
 TerminalLink::TerminalLink(SettingsModel& model, const ChosenPort& port, std::FILE* lines)
@@ -40,12 +55,14 @@ TerminalLink::TerminalLink(SettingsModel& model, const ChosenPort& port, std::FI
 
 LinkSession::Result TerminalLink::Run(ModuleRun run)
 {
-    return run == ModuleRun::Program ? session_.Program(port_) : session_.Read(port_);
+    if (run == ModuleRun::Program)
+        return session_.Program(port_);
+    return DistrustMangledReply(session_.Read(port_));
 }
 
 LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
 {
-    return session_.ReadBack(port_, moduleImage);
+    return DistrustMangledReply(session_.ReadBack(port_, moduleImage));
 }
 
 int RunOnTerminal(SettingsModel& model, const PortOptions& options, ModuleRun run)

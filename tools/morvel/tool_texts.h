@@ -78,6 +78,11 @@ inline constexpr char kReadSummary[] = "%1 bytes in %2 s";
 inline constexpr char kNoAnswerAt[] = "%1: %2";
 // Under the hint for an adapter lost while programming.
 inline constexpr char kVerifyTells[] = "\"morvel verify\" tells whether the module holds the settings of the file.";
+// A reading run that ended on a reply of another length than a module sends: %1 bytes, %2.
+inline constexpr char kMangledReply[] =
+    "the module's reply was %1 bytes long instead of %2: the line added or lost bytes, so what was read cannot be trusted";
+inline constexpr char kCheckTheLine[] =
+    "Check the cable and the adapter (a loose plug, a long or unshielded cable), then try again.";
 // A hint or a candidate stands under the failure, indented.
 inline constexpr char kHintIndent[] = "  ";
 
