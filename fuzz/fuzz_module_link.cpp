@@ -1,6 +1,6 @@
-// Drives the module link with a sequence of events decoded from the input: the two buttons, the
-// module's replies (raw bytes, pieces of "OK*1" and its kin, the read reply in slices), the
-// time-out, a lost port and failed writes. After every event the rig checks the link's
+// Drives the module link with a sequence of events decoded from the input: the two buttons, a
+// verification's read-back, the module's replies (raw bytes, pieces of "OK*1" and its kin, the
+// read reply in coarse or byte-fine slices), the time-out, a lost port and failed writes. After every event the rig checks the link's
 // properties and aborts on the first one broken.
 #include "link_rig.h"
 
@@ -27,6 +27,9 @@ enum class Event : std::uint8_t {
     TimeOut,
     LosePort,
     FailWrite,
+    // Added after the first corpus was kept: event bytes below 8 keep their meaning.
+    ReceiveReadReplyFinely,
+    PressReadBack,
     Count,
 };
 
@@ -102,6 +105,15 @@ void RunEvent(morvel::fuzz::LinkRig& rig, InputReader& input)
     case Event::FailWrite:
         rig.FailWrite(input.Byte() % kMostWritesBeforeFailure);
         break;
+    case Event::ReceiveReadReplyFinely:
+        // 1 to 256 bytes: a slice may end inside the reply's closing "*1".
+        rig.ReceiveReadReply(std::size_t(input.Byte()) + 1);
+        break;
+    case Event::PressReadBack: {
+        const std::uint8_t flags = input.Byte();
+        rig.PressReadBack(input.Bit(flags, 0), input.Bit(flags, 1));
+        break;
+    }
     case Event::Count:
         break;
     }

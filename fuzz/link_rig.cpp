@@ -90,7 +90,9 @@ void LinkRig::PressProgram(bool numbersFail, bool otherPort, bool openFails)
 {
     if (!controls_.programEnabled)
         return;
-    const Before before = Snapshot(0, kStart);
+    Before before = Snapshot(0, kStart);
+    before.pressing = true;
+    imageMayChange_ = true;
     hooks_.numbersPass = !numbersFail;
     port_.openError = openFails ? kOpenError : QString();
     // The rig's store pass leaves the record as it is, so this is what the run must send.
@@ -99,22 +101,43 @@ void LinkRig::PressProgram(bool numbersFail, bool otherPort, bool openFails)
     hooks_.numbersPass = true;
     port_.openError.clear();
     Check(before);
+    imageMayChange_ = false;
 }
 
 void LinkRig::PressRead(bool otherPort, bool openFails)
 {
     if (!controls_.readEnabled)
         return;
-    const Before before = Snapshot(0, kRead);
+    Before before = Snapshot(0, kRead);
+    before.pressing = true;
     port_.openError = openFails ? kOpenError : QString();
     link_.StartReading(otherPort ? kOtherPort : kPort);
     port_.openError.clear();
-    if (link_.readState() == ReadState::rsReading) {
-        readStream_.clear();
-        readAlone_ = link_.progState() == ProgState::psIdle;
-        replySent_ = 0;
-    }
+    StartedReading(before);
     Check(before);
+}
+
+void LinkRig::PressReadBack(bool otherPort, bool openFails)
+{
+    Before before = Snapshot(0, kRead);
+    before.pressing = true;
+    port_.openError = openFails ? kOpenError : QString();
+    link_.StartReadBack(otherPort ? kOtherPort : kPort);
+    port_.openError.clear();
+    if (before.runInProgress)
+        FuzzRequire(port_.writes.size() == before.writes && link_.readingBack() == before.readingBack,
+                    "a verification is refused while another run goes");
+    StartedReading(before);
+    Check(before);
+}
+
+void LinkRig::StartedReading(const Before& before)
+{
+    if (link_.readState() != ReadState::rsReading || port_.writes.size() == before.writes)
+        return;
+    readStream_.clear();
+    readAlone_ = link_.progState() == ProgState::psIdle;
+    replySent_ = 0;
 }
 
 void LinkRig::Receive(std::string_view bytes)
@@ -164,7 +187,9 @@ LinkRig::Before LinkRig::Snapshot(std::size_t receiving, std::string_view comman
 {
     Before before;
     before.record = record_;
+    before.image = image_;
     before.runInProgress = link_.runInProgress();
+    before.readingBack = link_.readingBack();
     before.loads = hooks_.loads;
     before.ends = hooks_.ends.size();
     before.writes = port_.writes.size();
@@ -179,6 +204,7 @@ void LinkRig::Check(const Before& before)
     CheckBusyState();
     CheckWrites(before);
     CheckRecord(before);
+    CheckReadBack(before);
     CheckTimer(before);
     if (link_.readState() == ReadState::rsReading && link_.progState() != ProgState::psIdle)
         readAlone_ = false;
@@ -205,6 +231,8 @@ void LinkRig::CheckBusyState() const
 
 void LinkRig::CheckWrites(const Before& before)
 {
+    FuzzRequire(!(before.pressing && before.readingBack) || port_.writes.size() == before.writes,
+                "while a verification reads, no other run starts");
     for (std::size_t i = before.writes; i < port_.writes.size(); ++i) {
         const std::string& written = port_.writes[i];
         if (written == kStart || written == kRead) {
@@ -250,6 +278,8 @@ void LinkRig::CheckRecord(const Before& before) const
     FuzzRequire(completions <= 1, "an event completes at most one reading run");
     if (completions == 0) {
         FuzzRequire(record_ == before.record, "the record changes only when a reading run completes");
+        FuzzRequire(imageMayChange_ || image_ == before.image,
+                    "the shared image changes only when programming starts or a reading run completes");
         if (readAlone_ && link_.readState() == ReadState::rsReading)
             FuzzRequire(!ReplyComplete(), "a reading run completes as soon as its reply is complete");
         return;
@@ -257,19 +287,46 @@ void LinkRig::CheckRecord(const Before& before) const
     FuzzRequire(link_.readState() == ReadState::rsIdle, "a completed reading run is idle");
     FuzzRequire(before.mostGatherable >= kReadMinimum,
                 "a reading run completes only with at least 1701 gathered bytes");
-    FuzzRequire(std::all_of(image_.bytes.begin() + kReadImageBytes, image_.bytes.end(),
-                            [](std::uint8_t byte) { return byte == 0; }),
-                "a read leaves image bytes 1700 to 2047 zero");
     TSettingsRecord expected = before.record;
     DecodeImage(image_, expected);
     FuzzRequire(record_ == expected, "a completed read decodes the gathered image onto the record as it was");
-    if (readAlone_) {
-        FuzzRequire(ReplyComplete(), "a reading run completes only once its reply is complete");
-        FuzzRequire(std::equal(image_.bytes.begin(), image_.bytes.begin() + kReadImageBytes,
-                               readStream_.begin() + kReadLeadingBytes,
-                               [](std::uint8_t byte, char received) { return byte == std::uint8_t(received); }),
-                    "image bytes 0 to 1699 are the received bytes after the leading one");
+    FuzzRequire(ImageIsReceivedReply(image_), "image bytes 0 to 1699 are bytes the reading run received");
+}
+
+void LinkRig::CheckReadBack(const Before& before) const
+{
+    if (!(before.readingBack && !link_.readingBack()))
+        return; // the shared image is checked in CheckRecord
+    FuzzRequire(record_ == before.record && image_ == before.image,
+                "a verification's read leaves the shared record and image as they were");
+    FuzzRequire(!hooks_.ends.empty(), "a verification that ends tells its owner");
+    if (hooks_.ends.back() != RunEnd::ReadBackDone)
+        return;
+    FuzzRequire(ImageIsReceivedReply(link_.readBackImage()),
+                "a verification's image is the bytes the module sent after the leading one");
+}
+
+// A read alone takes every byte received after the leading one up to its end. A read that shares
+// the handler with a programming run loses the pieces the programming run takes, but it never
+// takes a byte that was not received, nor changes their order.
+bool LinkRig::ImageIsReceivedReply(const TEepromImage& image) const
+{
+    const auto same = [](std::uint8_t byte, char received) { return byte == std::uint8_t(received); };
+    if (!std::all_of(image.bytes.begin() + kReadImageBytes, image.bytes.end(), [](std::uint8_t b) { return b == 0; }))
+        return false;
+    if (readAlone_)
+        return ReplyComplete()
+            && std::equal(image.bytes.begin(), image.bytes.begin() + kReadImageBytes,
+                          readStream_.begin() + kReadLeadingBytes, same);
+    if (readStream_.size() < kReadMinimum)
+        return false;
+    auto next = readStream_.begin() + kReadLeadingBytes;
+    for (auto byte = image.bytes.begin(); byte != image.bytes.begin() + kReadImageBytes; ++byte, ++next) {
+        next = std::find_if(next, readStream_.end(), [&](char received) { return same(*byte, received); });
+        if (next == readStream_.end())
+            return false;
     }
+    return true;
 }
 
 void LinkRig::CheckTimer(const Before& before) const

@@ -33,6 +33,8 @@ public:
 
     void PressProgram(bool numbersFail, bool otherPort, bool openFails);
     void PressRead(bool otherPort, bool openFails);
+    // "Verify module": a reading run whose image goes to the caller, refused while a run goes.
+    void PressReadBack(bool otherPort, bool openFails);
     void Receive(std::string_view bytes);
     // The next `count` bytes of the module's read reply (fewer once it has all gone out).
     void ReceiveReadReply(std::size_t count);
@@ -44,7 +46,10 @@ public:
 private:
     struct Before {
         TSettingsRecord record;
+        TEepromImage image;
         bool runInProgress = false;
+        bool readingBack = false;
+        bool pressing = false; // the event is a button or a menu command
         int loads = 0;
         std::size_t ends = 0;
         std::size_t writes = 0;
@@ -53,11 +58,15 @@ private:
     };
 
     Before Snapshot(std::size_t receiving, std::string_view command) const;
+    // Starts the account of a reading run that the press began.
+    void StartedReading(const Before& before);
     void Check(const Before& before);
     void CheckInformationList() const;
     void CheckBusyState() const;
     void CheckWrites(const Before& before);
     void CheckRecord(const Before& before) const;
+    void CheckReadBack(const Before& before) const;
+    bool ImageIsReceivedReply(const TEepromImage& image) const;
     void CheckTimer(const Before& before) const;
     bool ReplyComplete() const;
 
@@ -69,6 +78,7 @@ private:
     TSettingsRecord record_;
     TEepromImage image_;
     ModuleLink link_;
+    bool imageMayChange_ = false; // "Program settings" encodes the record into the shared image
 
     // The rig's own account of the runs.
     TEepromImage pressedImage_;       // the record encoded when "Program settings" was pressed
