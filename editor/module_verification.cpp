@@ -91,6 +91,12 @@ void ModuleVerification::OnRunEnded(RunEnd end, const QString& text)
     // A run refused while the read-back goes on is not the read-back's end.
     if (context_.link.readingBack())
         return;
+    // A reply of another length is shifted: its differences would be the line's, not the module's.
+    const std::size_t replyBytes = context_.link.readBackReplyBytes();
+    if (end == RunEnd::ReadBackDone && replyBytes != protocol::kReadReplyBytes) {
+        Conclude(RunEnd::LinkBroken, Text(window_text::kMangledReadBack).arg(replyBytes).arg(protocol::kReadReplyBytes));
+        return;
+    }
     Conclude(end, text.trimmed());
 }
 

@@ -22,6 +22,9 @@ inline constexpr const char* kVerificationFailedOne = "Verification failed: 1 se
 inline constexpr const char* kVerificationFailed = "Verification failed: %1 settings differ in the module. Program it again.";
 inline constexpr const char* kVerificationImpossible =
     "Could not verify (%1). Check the port and the cable, then verify again.";
+// Why a read-back of another length than a module sends gives no verdict: %1 bytes, %2 expected.
+inline constexpr const char* kMangledReadBack =
+    "the module's reply was %1 bytes long instead of %2, so the line added or lost bytes";
 
 // The report dialog.
 inline constexpr const char* kVerificationTitle = "Verify module";

@@ -312,6 +312,7 @@ void ModuleLink::FinishRead()
 {
     if (readTarget_ == ReadTarget::Caller) {
         // Nothing of the shared record, image or controls is touched: the caller compares.
+        readBackReplyBytes_ = readBytes_.size();
         TakeReadImage(readBackImage_);
         readState_ = ReadState::rsIdle;
         StopTimeOutUnlessRunning();

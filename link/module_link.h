@@ -107,6 +107,10 @@ public:
     const DataPacket& dataPacket() const { return dataPacket_; }
     bool readingBack() const { return readState_ == ReadState::rsReading && readTarget_ == ReadTarget::Caller; }
     const TEepromImage& readBackImage() const { return readBackImage_; }
+    // Bytes of the latest completed read-back's reply, from its first byte to its closing "*1":
+    // a module sends exactly protocol::kReadReplyBytes, so another count means a line that added
+    // or lost bytes and an image that cannot be trusted.
+    std::size_t readBackReplyBytes() const { return readBackReplyBytes_; }
     // The image the latest programming run sent (or is sending).
     const TEepromImage& programmedImage() const { return programmedImage_; }
     bool runInProgress() const
@@ -148,6 +152,7 @@ private:
     std::string readBytes_;
     ReadTarget readTarget_ = ReadTarget::Editor;
     TEepromImage readBackImage_;
+    std::size_t readBackReplyBytes_ = 0;
 };
 
 } // namespace morvel

@@ -267,10 +267,36 @@ TEST_F(WindowVerificationOfASilentModule, ATimedOutReadIsNeverVerified)
     EXPECT_FALSE(ListHolds(kPassed));
 }
 
+// Junk ahead of the reply makes it longer than a module's and shifts the image: the table would
+// list the line's damage as the module's settings.
+class WindowVerificationOverANoisyLine : public WindowVerification {
+protected:
+    static sim::ModuleOptions Noisy()
+    {
+        sim::ModuleOptions options;
+        options.garbageBytes = 5;
+        return options;
+    }
+    WindowVerificationOverANoisyLine() : WindowVerification(Noisy()) {}
+};
+
+TEST_F(WindowVerificationOverANoisyLine, AReplyOfAnotherLengthIsNeverAVerdict)
+{
+    HoldTheEditorsSettingsBut("");
+    Action("VerifyModule").trigger();
+    ASSERT_TRUE(WaitForReport());
+    EXPECT_EQ(Verdict(), QStringLiteral("The module could not be read, so it is not verified: the module's reply was "
+                                        "1708 bytes long instead of 1703, so the line added or lost bytes\n"
+                                        "Check the port and the cable, then verify again."));
+    EXPECT_FALSE(Table().isVisible());
+    EXPECT_TRUE(List().item(List().count() - 1)->text().startsWith(QStringLiteral("Could not verify (the module's reply was 1708")));
+    EXPECT_FALSE(ListHolds(kPassed));
+}
+
 TEST(WindowVerificationWithoutAPort, TheBoxSaysWhyAndTheListThatNothingWasVerified)
 {
     WindowUnderTest w;
-    w.Get<QComboBox>("CBcom").setEditText("/nonexistent/morvel-verify-port");
+    w.Get<QComboBox>("CBcom").setEditText(OwnName(QStringLiteral("/nonexistent/morvel-verify-port")));
     w.window->findChild<QAction*>("VerifyModule")->trigger();
     ASSERT_EQ(w.boxes.shown.size(), 1u);
     EXPECT_TRUE(w.boxes.shown[0].text.startsWith("Unable to open com port")) << w.boxes.shown[0].text.toStdString();

@@ -36,12 +36,13 @@ bool ProcessEventsUntil(Condition condition, std::chrono::milliseconds limit = s
 
 // A name that no other test running at the same time uses: `stem`, this process's id and the
 // running test's name. Device paths, lock files and temporary files built from it stay apart
-// under `ctest -j`.
+// under `ctest -j`. A stem that is a path stays that path: only the added part loses its slashes
+// (parameterised tests have them in their names).
 inline QString OwnName(const QString& stem)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString name = stem + u'-' + QString::number(QCoreApplication::applicationPid());
+    QString suffix = u'-' + QString::number(QCoreApplication::applicationPid());
     if (test)
-        name += u'-' + QString::fromUtf8(test->test_suite_name()) + u'-' + QString::fromUtf8(test->name());
-    return name.replace(u'/', u'-');
+        suffix += u'-' + QString::fromUtf8(test->test_suite_name()) + u'-' + QString::fromUtf8(test->name());
+    return stem + suffix.replace(u'/', u'-');
 }
