@@ -312,5 +312,38 @@ TEST_F(ToolAgainstModule, JsonOfProgramAndVerifyHoldsTheSameVerdict)
     EXPECT_EQ(verified["differences"].toArray(), verification["differences"].toArray());
 }
 
+// Scripts read --json whatever happened: trouble before the module is reached is a document too,
+// with the exit status the text mode gives.
+TEST_F(ToolAgainstModule, JsonIsOneDocumentAlsoWhenThereIsNoVerdict)
+{
+    const QString missingFile = dir.filePath("missing.orv");
+    const QString neverThere = OwnName(QStringLiteral("/dev/no-such-morvel-port"));
+    const QString good = Save("in.orv", settings);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"verify", "--json", "--port", neverThere, missingFile}, 2, "Cannot open file"},
+        {{"verify", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, "no port to open"},
+        {{"program", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, "no port to open"},
+        {{"program", "--json", "--port", neverThere, missingFile}, 1, "Cannot open file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ToolRun run = Morvel(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QJsonObject json = Json(run);
+        if (c.arguments[0] == "verify") {
+            EXPECT_EQ(json["verdict"].toString(), QStringLiteral("could not verify"));
+        } else {
+            EXPECT_FALSE(json["programmed"].toBool());
+            EXPECT_EQ(json["exit"].toInt(), c.exitCode);
+        }
+        EXPECT_TRUE(json["error"].toString().startsWith(c.error)) << run.out.toStdString();
+    }
+}
+
 } // namespace
 } // namespace morvel

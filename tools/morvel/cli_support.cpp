@@ -21,15 +21,20 @@ int Fail(std::string_view message)
 
 int Fail(const FileError& error)
 {
-    if (error.detail.empty())
-        return Fail(error.message);
-    return Fail(error.message + ": " + error.detail);
+    return Fail(FileErrorText(error));
 }
 
-bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes)
+std::string FileErrorText(const FileError& error)
+{
+    return error.detail.empty() ? error.message : error.message + ": " + error.detail;
+}
+
+bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes, std::string* why)
 {
     if (const std::optional<FileError> error = ReadSettingsFile(file, record, notes)) {
         Fail(*error);
+        if (why)
+            *why = FileErrorText(*error);
         return false;
     }
     return true;

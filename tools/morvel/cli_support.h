@@ -18,8 +18,12 @@ inline constexpr int kExitUsage = 2;   // the command line was wrong
 int Fail(std::string_view message);
 // The same for a file error: its message and, when there is one, its detail.
 int Fail(const FileError& error);
+// "message: detail", or the message alone.
+std::string FileErrorText(const FileError& error);
 
-bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes);
+// After printing a refusal, `why` (when given) receives its text, for a JSON document.
+bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes,
+                  std::string* why = nullptr);
 bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file);
 // An image file holds exactly the module's 2048 bytes, raw.
 bool LoadImage(const std::filesystem::path& file, TEepromImage& image);

@@ -20,6 +20,7 @@ constexpr int kExitReadBackFailed = 4;
 
 // What the command did, for its messages, its JSON document and its exit status.
 struct ProgramOutcome {
+    bool noPort = false; // --port auto or --wait found none: a usage matter
     bool programmed = false;
     std::string failure;              // why it was not programmed
     QString hint;                     // and what to do about it
@@ -27,6 +28,8 @@ struct ProgramOutcome {
 
     int ExitStatus() const
     {
+        if (noPort)
+            return kExitUsage;
         if (!programmed)
             return kExitFailure;
         if (!check || check->verdict == Verdict::Verified)
@@ -116,6 +119,7 @@ QJsonObject OutcomeJson(const ProgramOutcome& outcome, const std::string& file, 
             {QStringLiteral("port"), FromLocal(port)},
             {QStringLiteral("backup"), backup ? QJsonValue(FromLocal(*backup)) : QJsonValue()},
             {QStringLiteral("programmed"), outcome.programmed},
+            {QStringLiteral("error"), outcome.programmed ? QJsonValue() : QJsonValue(FromLocal(outcome.failure))},
             {QStringLiteral("verification"), outcome.check ? QJsonValue(CheckJson(*outcome.check)) : QJsonValue()},
             {QStringLiteral("exit"), outcome.ExitStatus()}};
 }
@@ -148,12 +152,14 @@ int RunProgram(const Command& command, Arguments arguments)
     ProgramOutcome outcome;
     SettingsModel model;
     std::optional<ChosenPort> port;
-    if (LoadSettings(file, model.record, model.notes)) {
+    if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
         port = portOptions.Choose();
-        if (!port)
-            return kExitUsage;
-        if (backupFile && !BackUp(*port, *backupFile, stderr)) {
-            Fail(texts::kBackupFailed);
+        if (!port) {
+            outcome.noPort = true;
+            outcome.failure = texts::kNoPortToOpen;
+        } else if (backupFile && !BackUp(*port, *backupFile, stderr)) {
+            outcome.failure = texts::kBackupFailed;
+            Fail(outcome.failure);
         } else {
             outcome = ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify));
             if (!outcome.programmed)

@@ -56,23 +56,29 @@ int RunVerify(const Command& command, Arguments arguments)
     if (const auto mistake = portOptions.Read(line))
         return *mistake;
 
+    // With --json every outcome after a good command line is a document, trouble included.
+    const std::string& file = line.Files()[0];
     SettingsModel model;
-    if (!LoadSettings(line.Files()[0], model.record, model.notes))
-        return kExitTrouble;
-    EncodeImage(model.record, model.image);
-    const std::optional<ChosenPort> port = portOptions.Choose();
-    if (!port)
-        return kExitTrouble;
-    const ModuleCheck check = ReadAndCompare(*port, model.image);
+    std::optional<ChosenPort> port;
+    ModuleCheck check;
+    if (LoadSettings(file, model.record, model.notes, &check.problem)) {
+        EncodeImage(model.record, model.image);
+        port = portOptions.Choose();
+        if (port)
+            check = ReadAndCompare(*port, model.image);
+        else
+            check.problem = texts::kNoPortToOpen;
+    }
     if (line.IsSet(json)) {
         QJsonObject document = CheckJson(check);
-        document.insert(QStringLiteral("file"), FromLocal(line.Files()[0]));
-        document.insert(QStringLiteral("port"), port->name);
+        document.insert(QStringLiteral("file"), FromLocal(file));
+        document.insert(QStringLiteral("port"), port ? port->name : FromLocal(portOptions.request().port));
         PrintJson(document);
     } else {
-        PrintText(check, line.Files()[0]);
+        PrintText(check, file);
     }
-    if (check.verdict == Verdict::CouldNotVerify)
+    // A file or a port that failed has said so already.
+    if (port && check.verdict == Verdict::CouldNotVerify)
         PrintFailure(QString::fromUtf8(texts::kCouldNotVerify).arg(QString::fromStdString(check.problem)).toStdString(),
                      check.hint);
     return ExitStatus(check.verdict);

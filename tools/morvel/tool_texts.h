@@ -34,6 +34,9 @@ inline constexpr char kModuleExitStatuses[] =
 inline constexpr char kModuleHolds[] = "module holds %1";
 inline constexpr char kVerified[] = "verified: the module holds %1";
 inline constexpr char kCouldNotVerify[] = "could not verify the module: %1";
+// The error of a JSON document when no port was chosen (stderr says why).
+inline constexpr char kNoPortToOpen[] =
+    "no port to open: the port is missing, or --port auto found no adapter or several";
 inline constexpr char kProgrammedNotVerified[] =
     "programmed, but could not read the module back to verify it: %1. Check the cable, then run morvel verify";
 inline constexpr char kModuleDiffers[] =
