@@ -1,6 +1,6 @@
 #pragma once
 
-// What a refused change of a field says: the problem (%1 the value or the part of it at fault)
+// The fields layer's texts. What a refused change of a field says: the problem (%1 the value or the part of it at fault)
 // and the values the field takes. Field names and option names are inserted as they are.
 namespace morvel::change_text {
 
@@ -55,5 +55,12 @@ inline constexpr const char* kValueOfNoForm = "the value of %1 is neither a numb
 
 // Warnings about changes that were made.
 inline constexpr const char* kNoPhoneNumber = "%1 informs user %2, who has no phone number";
+
+// How a comparison names the bytes beside a field's value: "record byte 36 (tail of SmsAccessCode)",
+// and the image bytes of a differing field: " [image byte 16 = 0x07]".
+inline constexpr const char* kByteOf = " byte ";
+inline constexpr const char* kTailOf = "tail of ";
+inline constexpr const char* kLengthOf = "length of ";
+inline constexpr const char* kImageByte = "image byte ";
 
 } // namespace morvel::change_text

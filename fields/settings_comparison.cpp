@@ -1,5 +1,6 @@
 #include "fields/settings_comparison.h"
 
+#include "fields/change_texts.h"
 #include "fields/field_text.h"
 #include "model/image_codec.h"
 #include "model/image_offsets.h"
@@ -22,7 +23,7 @@ DifferenceBlock BlockOf(const FieldInfo& field)
 FieldDifference ByOffset(DifferenceBlock block, std::size_t offset, const std::string& role, std::uint8_t first,
                          std::uint8_t second)
 {
-    return {nullptr, std::string(BlockName(block)) + " byte " + std::to_string(offset) + " (" + role + ")", {},
+    return {nullptr, std::string(BlockName(block)) + change_text::kByteOf + std::to_string(offset) + " (" + role + ")", {},
             HexByte(first), HexByte(second), block, offset};
 }
 
@@ -51,11 +52,11 @@ void AddBytesBesideTheValue(const FieldInfo& field, Bytes first, Bytes second, b
     if (field.kind != FieldKind::ShortString)
         return;
     if (!valueListed && first[0] != second[0])
-        out.push_back(ByOffset(BlockOf(field), field.offset, "length of " + field.name, first[0], second[0]));
+        out.push_back(ByOffset(BlockOf(field), field.offset, change_text::kLengthOf + field.name, first[0], second[0]));
     const std::size_t tail = std::max(ValueBytes(field, first), ValueBytes(field, second));
     for (std::size_t i = tail; i < field.size; ++i) {
         if (first[i] != second[i])
-            out.push_back(ByOffset(BlockOf(field), field.offset + i, "tail of " + field.name, first[i], second[i]));
+            out.push_back(ByOffset(BlockOf(field), field.offset + i, change_text::kTailOf + field.name, first[i], second[i]));
     }
 }
 
@@ -66,7 +67,7 @@ std::string ImageBytesText(const FieldInfo& field, const TEepromImage& image, co
     for (const ImageBytes& run : field.image)
         for (std::size_t i = run.offset; i < run.offset + run.size; ++i) {
             if (image.bytes[i] != other.bytes[i])
-                text += (text.empty() ? " [" : ", ") + std::string("image byte ") + std::to_string(i) + " = "
+                text += (text.empty() ? " [" : ", ") + std::string(change_text::kImageByte) + std::to_string(i) + " = "
                         + HexByte(image.bytes[i]);
         }
     return text.empty() ? text : text + "]";
