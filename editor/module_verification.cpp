@@ -5,7 +5,6 @@
 #include "editor/verification_dialog.h"
 #include "editor/window_texts.h"
 #include "fields/settings_comparison.h"
-#include "link/info_list.h"
 #include "link/protocol.h"
 #include "model/image_codec.h"
 
@@ -152,7 +151,7 @@ void ModuleVerification::CompareWithFile()
 
 void ModuleVerification::Append(const QString& line)
 {
-    AppendInfoLine(context_.infoList, line);
+    context_.link.AppendLine(line);
 }
 
 void ModuleVerification::AppendVerdict(const QString& line)

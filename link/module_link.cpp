@@ -50,7 +50,14 @@ int ModuleLink::Append(const QString& line)
     // A line dropped from the top moves the remembered progress line up with the rest.
     if (env_.infoList.LineCount() >= kInfoListMaxLines)
         --progressLine_;
+    newestLine_ = line;
     return AppendInfoLine(env_.infoList, line);
+}
+
+void ModuleLink::AppendRefusal(const QString& line)
+{
+    if (line != newestLine_ || env_.infoList.LineCount() == 0)
+        Append(line);
 }
 
 // A read-back and the other runs never share the port.
@@ -58,7 +65,7 @@ bool ModuleLink::RefusedDuringReadBack()
 {
     if (!readingBack())
         return false;
-    Append(Text(texts::kReadBackGoing));
+    AppendRefusal(Text(texts::kReadBackGoing));
     env_.hooks.RunEnded(RunEnd::Refused, Text(texts::kReadBackGoing));
     return true;
 }
@@ -125,7 +132,7 @@ void ModuleLink::StartReadBack(const QString& portName)
     if (RefusedDuringReadBack())
         return;
     if (runInProgress()) {
-        Append(Text(texts::kReadBackRefused));
+        AppendRefusal(Text(texts::kReadBackRefused));
         env_.hooks.RunEnded(RunEnd::Refused, Text(texts::kReadBackRefused));
         return;
     }

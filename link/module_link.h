@@ -106,6 +106,10 @@ public:
     const std::string& readBytes() const { return readBytes_; }
     const DataPacket& dataPacket() const { return dataPacket_; }
     bool readingBack() const { return readState_ == ReadState::rsReading && readTarget_ == ReadTarget::Caller; }
+    // A line of the link's owner (a verification's start and verdict) goes through the link, which
+    // keeps the remembered progress line on its line and knows the newest line.
+    void AppendLine(const QString& line) { Append(line); }
+
     const TEepromImage& readBackImage() const { return readBackImage_; }
     // Bytes of the latest completed read-back's reply, from its first byte to its closing "*1":
     // a module sends exactly protocol::kReadReplyBytes, so another count means a line that added
@@ -136,6 +140,9 @@ private:
     void EndRunsAfterFailure(const QString& error);
     void RefuseProgramming(const PortResult& failure);
     int Append(const QString& line);
+    // A refusal already standing as the newest line is not added again: clicks repeated during
+    // programming would otherwise push the progress line out of the list.
+    void AppendRefusal(const QString& line);
 
     LinkEnvironment env_;
     TSettingsRecord& record_;
@@ -149,6 +156,7 @@ private:
     int frameCount_ = 0;
     int progressLine_ = 0;
     QString progressBar_;
+    QString newestLine_;
     std::string readBytes_;
     ReadTarget readTarget_ = ReadTarget::Editor;
     TEepromImage readBackImage_;

@@ -155,7 +155,9 @@ TEST_F(WindowVerification, OtherRunsAreRefusedWhileTheModuleIsRead)
     w.window->BprogramujClick();
     w.window->BBloadClick();
     Action("VerifyModule").trigger();
-    EXPECT_EQ(List().findItems(kReadBackGoing, Qt::MatchExactly).size(), 3);
+    // Said once: the refusal stands as the newest line for all three.
+    EXPECT_EQ(List().findItems(kReadBackGoing, Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(List().item(List().count() - 1)->text(), kReadBackGoing);
     ASSERT_TRUE(WaitForReport());
     EXPECT_EQ(module.Counters().programmingStarts, 0);
     EXPECT_EQ(module.Counters().readsAnswered, 1);

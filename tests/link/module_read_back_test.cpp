@@ -116,7 +116,7 @@ TEST_F(ReadBack, OtherRunsAreRefusedWhileItReads)
     link.StartReadBack(QStringLiteral("COM1"));
 
     EXPECT_EQ(port.writes, std::vector<std::string>{kRead});
-    EXPECT_EQ(list.lines, (QStringList{kReadBackGoing, kReadBackGoing, kReadBackGoing}));
+    EXPECT_EQ(list.lines, QStringList{kReadBackGoing}); // standing as the newest line, said once
     EXPECT_EQ(hooks.ends, (std::vector<RunEnd>{RunEnd::Refused, RunEnd::Refused, RunEnd::Refused}));
     EXPECT_EQ(hooks.stores, 0);
     EXPECT_TRUE(controls.Idle());
@@ -140,6 +140,23 @@ TEST_F(ReadBack, IsRefusedWhileAnotherRunIsGoing)
     EXPECT_FALSE(link.readingBack());
     Deliver(Reply());
     EXPECT_EQ(hooks.loads, 1); // the described reading run was not disturbed
+}
+
+// Verifications asked for again and again while programming sends: the progress line stays in the
+// list and goes on counting.
+TEST_F(ReadBack, RepeatedRefusalsKeepTheProgressLine)
+{
+    link.StartProgramming(QStringLiteral("COM1"));
+    Deliver("OK*1");
+    for (int click = 0; click < 10; ++click)
+        link.StartReadBack(QStringLiteral("COM1"));
+    Deliver("OK*1");
+    ASSERT_GE(link.progressLine(), 0);
+    ASSERT_LT(link.progressLine(), list.LineCount());
+    EXPECT_TRUE(list.lines[link.progressLine()].startsWith(QString::fromUtf8("Postęp: 3% "))) // frame 1 acknowledged
+        << list.lines[link.progressLine()].toStdString();
+    EXPECT_EQ(list.lines.count(kReadBackRefused), 1);
+    EXPECT_EQ(hooks.ends.size(), 10u);
 }
 
 // Silence or a stop before the whole memory is there: "could not verify", never "verified".
