@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -86,49 +88,81 @@ QString ProcessOutput(QProcess& process)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// Root opens every device, so the refusal is shown to the unprivileged user "nobody", on a
-// terminal given to the group dialout as a serial adapter is.
-TEST(PortRefused, PermissionHintNamesTheGroupAndTheCommandThatAddsTheUser)
+// A device set up with an owner, a group and a mode, opened by the unprivileged user "nobody"
+// (root opens every device), possibly through a symbolic link to it; the hint that must follow.
+struct RefusalCase {
+    const char* name;
+    const char* group;
+    mode_t mode;
+    bool throughLink;
+    QString hint; // %1 the device as the hint names it
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class PermissionRefused : public ::testing::TestWithParam<RefusalCase> {};
+
+const QString kJoinDialout = QStringLiteral(
+    "Your user may not open %1: it belongs to the group dialout. Add yourself to that group with this command, "
+    "then log out and in again:\n    sudo usermod -aG dialout nobody");
+const QString kAskTheAdministrator = QStringLiteral(
+    " Ask the administrator to give the device to a group for serial ports, such as dialout, with mode 0660 (a "
+    "udev rule does that for each adapter plugged in) and to add your user to that group; then log out and in "
+    "again.");
+
+TEST_P(PermissionRefused, HintSaysWhatTheUserCanDo)
+{
+    const RefusalCase& refusal = GetParam();
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* deviceGroup = ::getgrnam(refusal.group);
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || nobody == nullptr || deviceGroup == nullptr || setpriv.isEmpty())
+        GTEST_SKIP() << "needs root, the user \"nobody\", the group " << refusal.group
+                     << " and setpriv to give the device away and open it as another user";
     sim::PtyModule module({});
-    const QByteArray path = QByteArray::fromStdString(module.PortPath());
-    QString program = QStringLiteral(PORT_HELPER);
-    QStringList arguments = {QStringLiteral("open"), QString::fromLocal8Bit(path)};
-    QString user;
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (nobody == nullptr || setpriv.isEmpty())
-            GTEST_SKIP() << "no unprivileged user \"nobody\" or no setpriv to open the port as another user";
-        const group* dialout = ::getgrnam("dialout");
-        ASSERT_EQ(::chown(path.constData(), 0, dialout != nullptr ? dialout->gr_gid : 0), 0);
-        ASSERT_EQ(::chmod(path.constData(), 0660), 0);
-        arguments = QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                                QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
-                                program} + arguments;
-        program = setpriv;
-        user = QStringLiteral("nobody");
-    } else {
-        ASSERT_EQ(::chmod(path.constData(), 0), 0);
-        user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const QString device = QString::fromStdString(module.PortPath());
+    const QByteArray devicePath = QFile::encodeName(device);
+    ASSERT_EQ(::chown(devicePath.constData(), 0, deviceGroup->gr_gid), 0);
+    ASSERT_EQ(::chmod(devicePath.constData(), refusal.mode), 0);
+    QString typed = device;
+    QString named = device;
+    if (refusal.throughLink) {
+        typed = QDir::temp().filePath(OwnName(QStringLiteral("morvel-module")));
+        QFile::remove(typed);
+        ASSERT_TRUE(QFile::link(device, typed));
+        named = QStringLiteral("%1 (the device %2 leads to)").arg(device, typed);
     }
-    struct stat device {};
-    ASSERT_EQ(::stat(path.constData(), &device), 0);
-    const QString groupName = QString::fromLocal8Bit(::getgrgid(device.st_gid)->gr_name);
 
     QProcess opener;
-    opener.start(program, arguments);
-    ASSERT_TRUE(opener.waitForFinished(10000));
-    const QStringList lines = ProcessOutput(opener).split(u'\n');
-    ASSERT_EQ(opener.exitCode(), 1) << lines.join(u'\n').toStdString()
-                                    << QString::fromLocal8Bit(opener.readAllStandardError()).toStdString();
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("Unable to open com port (win error code: 13)"));
-    EXPECT_EQ(lines[1], QStringLiteral("Your user may not open %1: it belongs to the group %2. Add yourself to "
-                                       "that group with this command, then log out and in again:")
-                            .arg(QString::fromLocal8Bit(path), groupName));
-    EXPECT_EQ(lines[2], QStringLiteral("    sudo usermod -aG %1 %2").arg(groupName, user));
+    opener.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                           QStringLiteral("--clear-groups"), QStringLiteral(PORT_HELPER), QStringLiteral("open"), typed});
+    const bool finished = opener.waitForFinished(10000);
+    if (refusal.throughLink)
+        QFile::remove(typed);
+    ASSERT_TRUE(finished);
+    const QString output = ProcessOutput(opener);
+    ASSERT_EQ(opener.exitCode(), 1) << output.toStdString() << opener.readAllStandardError().toStdString();
+    const qsizetype firstLineEnd = output.indexOf(u'\n');
+    EXPECT_EQ(output.left(firstLineEnd), QStringLiteral("Unable to open com port (win error code: 13)"));
+    EXPECT_EQ(output.mid(firstLineEnd + 1), refusal.hint.arg(named) + u'\n');
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PermissionRefused,
+    ::testing::Values(
+        RefusalCase{"GroupMayReadAndWrite", "dialout", 0660, false, kJoinDialout},
+        RefusalCase{"OnlyTheOwnerMay", "root", 0600, false,
+                    QStringLiteral("Your user may not open %1: its mode 0600 lets only its owner, root, read and write it.")
+                        + kAskTheAdministrator},
+        RefusalCase{"GroupOfAdministrators", "root", 0660, false,
+                    QStringLiteral("Your user may not open %1: its mode 0660 lets only its owner, root, and the group "
+                                   "root read and write it, and root is a group of administrators.")
+                        + kAskTheAdministrator},
+        RefusalCase{"ThroughALink", "dialout", 0660, true, kJoinDialout}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(PortRefused, InUseHintNamesTheProcessThatHoldsThePort)
 {
