@@ -190,11 +190,18 @@ TEST(PortRefused, InUseHintNamesTheProcessThatHoldsThePort)
     EXPECT_TRUE(result.hint.contains(QStringLiteral("ModemManager grabs new ttyACM ports"))) << result.hint.toStdString();
 }
 
-// The real calls for the line; the serial settings ioctls answered as a driver would.
+// How a driver answers the serial settings ioctls.
+enum class Driver {
+    WithTheSetting,     // reads and takes the settings
+    WithoutTheSetting,  // refuses the read (TIOCGSERIAL), as pseudo-terminals do
+    RefusingTheChange,  // reads them but refuses the change (TIOCSSERIAL)
+};
+
+// The real calls for the line; the serial settings ioctls answered as the driver would.
 class SerialSettingsCalls final : public PortSystemCalls {
 public:
-    explicit SerialSettingsCalls(bool driverHasTheSetting)
-        : driverHasTheSetting_(driverHasTheSetting)
+    explicit SerialSettingsCalls(Driver driver)
+        : driver_(driver)
     {
     }
     ssize_t Write(int fd, const void* bytes, std::size_t count) override { return SystemCalls().Write(fd, bytes, count); }
@@ -202,7 +209,7 @@ public:
     int Poll(pollfd* fds, nfds_t count, int timeoutMs) override { return SystemCalls().Poll(fds, count, timeoutMs); }
     int GetSerial(int, serial_struct& settings) override
     {
-        if (!driverHasTheSetting_) {
+        if (driver_ == Driver::WithoutTheSetting) {
             errno = ENOTTY;
             return -1;
         }
@@ -212,22 +219,26 @@ public:
     int SetSerial(int, const serial_struct& settings) override
     {
         flagsSet.push_back(settings.flags);
+        if (driver_ == Driver::RefusingTheChange) {
+            errno = EPERM;
+            return -1;
+        }
         return 0;
     }
-    std::vector<int> flagsSet;
+    std::vector<int> flagsSet; // every change asked for, taken or refused
 
 private:
-    bool driverHasTheSetting_;
+    Driver driver_;
 };
 
-class LowLatency : public ::testing::TestWithParam<bool> {};
+class LowLatency : public ::testing::TestWithParam<Driver> {};
 
 TEST_P(LowLatency, IsAskedForAfterOpeningAndARefusalChangesNothing)
 {
-    const bool driverHasTheSetting = GetParam();
+    const Driver driver = GetParam();
     sim::PtyModule module({});
     module.Start();
-    SerialSettingsCalls calls(driverHasTheSetting);
+    SerialSettingsCalls calls(driver);
     SerialModulePort port(calls, {});
     Recorder recorder;
     port.SetListener(&recorder);
@@ -235,17 +246,27 @@ TEST_P(LowLatency, IsAskedForAfterOpeningAndARefusalChangesNothing)
     ASSERT_TRUE(port.Open().ok());
     ASSERT_TRUE(port.Write("*2*1").ok());
     EXPECT_TRUE(ProcessEventsUntil([&] { return recorder.received == "OK*1"; })) << recorder.received;
-    if (driverHasTheSetting) {
+    EXPECT_TRUE(port.IsOpen());
+    if (driver == Driver::WithoutTheSetting) {
+        EXPECT_TRUE(calls.flagsSet.empty());
+    } else {
         ASSERT_EQ(calls.flagsSet.size(), 1u);
         EXPECT_NE(calls.flagsSet[0] & ASYNC_LOW_LATENCY, 0);
-    } else {
-        EXPECT_TRUE(calls.flagsSet.empty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, LowLatency, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "WithTheSetting" : "WithoutTheSetting");
+INSTANTIATE_TEST_SUITE_P(Drivers, LowLatency,
+                         ::testing::Values(Driver::WithTheSetting, Driver::WithoutTheSetting, Driver::RefusingTheChange),
+                         [](const ::testing::TestParamInfo<Driver>& info) {
+                             switch (info.param) {
+                             case Driver::WithTheSetting:
+                                 return std::string("WithTheSetting");
+                             case Driver::WithoutTheSetting:
+                                 return std::string("WithoutTheSetting");
+                             case Driver::RefusingTheChange:
+                                 return std::string("RefusingTheChange");
+                             }
+                             return std::string();
                          });
 
 } // namespace
