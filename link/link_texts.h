@@ -59,7 +59,8 @@ inline constexpr char kHintPermission[] =
     "command, then log out and in again:\n    sudo usermod -aG %2 %3";
 // A device whose group may not read and write it, or whose group no user should join: no group
 // to name. %1 the device, %2 its mode, %3 its owner, %4 its group.
-inline constexpr char kHintOwnerOnly[] = "Your user may not open %1: its mode %2 lets only its owner, %3, read and write it.";
+inline constexpr char kHintOwnerOnly[] =
+    "Your user may not open %1: its mode %2 lets only its owner, %3, read and write it.";
 inline constexpr char kHintAdministratorsGroup[] =
     "Your user may not open %1: its mode %2 lets only its owner, %3, and the group %4 read and write it, "
     "and %4 is a group of administrators.";
