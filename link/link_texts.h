@@ -57,6 +57,19 @@ inline constexpr char kErrorCodeSuffix[] = " (win error code: %1)";
 inline constexpr char kHintPermission[] =
     "Your user may not open %1: it belongs to the group %2. Add yourself to that group with this "
     "command, then log out and in again:\n    sudo usermod -aG %2 %3";
+// A device whose group may not read and write it, or whose group no user should join: no group
+// to name. %1 the device, %2 its mode, %3 its owner, %4 its group.
+inline constexpr char kHintOwnerOnly[] =
+    "Your user may not open %1: its mode %2 lets only its owner, %3, read and write it.";
+inline constexpr char kHintAdministratorsGroup[] =
+    "Your user may not open %1: its mode %2 lets only its owner, %3, and the group %4 read and write it, "
+    "and %4 is a group of administrators.";
+inline constexpr char kHintAskAdministrator[] =
+    "Ask the administrator to give the device to a group for serial ports, such as dialout, with mode "
+    "0660 (a udev rule does that for each adapter plugged in) and to add your user to that group; then "
+    "log out and in again.";
+// The device a typed link leads to; %1 the device, %2 the typed name.
+inline constexpr char kHintLinkedDevice[] = "%1 (the device %2 leads to)";
 // %1 the device, %2 the processes that hold it.
 inline constexpr char kHintInUseBy[] = "%1 is in use by %2: close that program and try again.";
 inline constexpr char kHintInUseUnknown[] = "%1 is in use by another program: close it and try again.";

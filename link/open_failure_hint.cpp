@@ -29,6 +29,12 @@ const QStringList kLockFolders = {
     QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"),
     QStringLiteral("/var/tmp"), QStringLiteral("/var/lock/lockdev"), QDir::tempPath()};
 constexpr qint64 kLockFileReadLimit = 64;
+// Groups whose members can read raw disks or memory, or become root: joining one to reach a
+// serial port would give a user far more than the port.
+const QStringList kAdministratorsGroups = {
+    QStringLiteral("root"), QStringLiteral("sudo"),  QStringLiteral("wheel"), QStringLiteral("admin"),
+    QStringLiteral("adm"),  QStringLiteral("staff"), QStringLiteral("disk"),  QStringLiteral("kmem"),
+    QStringLiteral("shadow")};
 
 QString Text(const char* utf8)
 {
@@ -135,18 +141,66 @@ QString UserName()
     return QString::fromLocal8Bit(std::getenv("USER"));
 }
 
+QString OwnerName(uid_t uid)
+{
+    const passwd* owner = ::getpwuid(uid);
+    return owner != nullptr ? QString::fromLocal8Bit(owner->pw_name) : QString::number(uid);
+}
+
+QString GroupName(gid_t gid)
+{
+    const group* members = ::getgrgid(gid);
+    return members != nullptr ? QString::fromLocal8Bit(members->gr_name) : QString::number(gid);
+}
+
+// "0660": the permission bits as chmod takes them.
+QString Mode(const struct stat& device)
+{
+    return QStringLiteral("%1").arg(device.st_mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+bool GroupMayReadAndWrite(const struct stat& device)
+{
+    return (device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+}
+
+bool IsAdministratorsGroup(gid_t gid, const QString& name)
+{
+    return gid == 0 || kAdministratorsGroups.contains(name);
+}
+
+// The device the port name reaches, with the typed name beside it when that was a link: the
+// permissions that refused are the device's, and the operator knows the port by the typed name.
+QString NamedDevice(const QString& devicePath)
+{
+    const QString device = QFileInfo(devicePath).canonicalFilePath();
+    if (device.isEmpty() || device == devicePath)
+        return devicePath;
+    return Text(texts::kHintLinkedDevice).arg(device, devicePath);
+}
+
+// Joining the device's group is the cure only when that group may read and write it and is not
+// one that makes its members administrators; otherwise only the administrator can help.
 QString PermissionHint(const QString& devicePath, const struct stat& device)
 {
-    const group* owners = ::getgrgid(device.st_gid);
-    const QString groupName = owners != nullptr ? QString::fromLocal8Bit(owners->gr_name)
-                                                : QString::number(device.st_gid);
-    return Text(texts::kHintPermission).arg(devicePath, groupName, UserName());
+    const QString named = NamedDevice(devicePath);
+    const QString groupName = GroupName(device.st_gid);
+    if (!GroupMayReadAndWrite(device)) {
+        return Text(texts::kHintOwnerOnly).arg(named, Mode(device), OwnerName(device.st_uid)) + u' '
+            + Text(texts::kHintAskAdministrator);
+    }
+    if (IsAdministratorsGroup(device.st_gid, groupName)) {
+        return Text(texts::kHintAdministratorsGroup).arg(named, Mode(device), OwnerName(device.st_uid), groupName)
+            + u' ' + Text(texts::kHintAskAdministrator);
+    }
+    return Text(texts::kHintPermission).arg(named, groupName, UserName());
 }
 
 QString InUseHint(const QString& devicePath, const QList<ProcessName>& holders)
 {
-    const QString who = holders.isEmpty() ? Text(texts::kHintInUseUnknown).arg(devicePath)
-                                          : Text(texts::kHintInUseBy).arg(devicePath, ListedProcesses(holders));
+    const QString named = NamedDevice(devicePath);
+    const QString who = holders.isEmpty() ? Text(texts::kHintInUseUnknown).arg(named)
+                                          : Text(texts::kHintInUseBy).arg(named, ListedProcesses(holders));
     return who + u' ' + Text(texts::kHintModemManager);
 }
 

@@ -20,8 +20,10 @@ QString DevicePath(const QString& portName);
 QList<ProcessName> ProcessesHoldingPort(const QString& devicePath);
 
 // What the operator should do about a port that would not open, from what the system says about
-// it now: the group to join for a permission refusal, the program that holds a port in use, the
-// ports that exist for a missing one. Empty when the system says nothing that helps.
+// it now: for a permission refusal the group to join, or, when no group may be joined for it,
+// that the administrator must give the device to one; the program that holds a port in use; the
+// ports that exist for a missing one. A refused or held device is named as the device a typed
+// link leads to. Empty when the system says nothing that helps.
 // `errorNumber` is the open's error (ENOENT, EACCES, EBUSY, ...).
 QString OpenFailureHint(const QString& portName, int errorNumber, const PortLister& listPorts);
 

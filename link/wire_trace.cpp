@@ -73,8 +73,10 @@ char SecretCodeMask::ToModule(char byte)
     if (recent.ends_with(protocol::kStartProgramming)) {
         imageOffset_ = 0;
         replyPosition_.reset();
+        ++runsStarted_;
     } else if (recent.ends_with(protocol::kReadMemory)) {
         replyPosition_ = 0;
+        ++runsStarted_;
     } else if (recent.ends_with(protocol::kFrameStart)) {
         payloadLeft_ = imageOffset_ == 0 ? Payload(protocol::kFirstFrameSize) : Payload(protocol::kNextFrameSize);
         recent_.clear();
@@ -118,17 +120,18 @@ std::string PrintableBytes(std::string_view bytes)
     return text;
 }
 
-WireTrace::WireTrace(Sink sink, Side side, SecretCodes codes)
+WireTrace::WireTrace(Sink sink, Side side, SecretCodes codes, Clock clock)
     : sink_(std::move(sink))
     , side_(side)
     , codes_(codes)
-    , start_(std::chrono::steady_clock::now())
+    , clock_(std::move(clock))
+    , start_(clock_())
 {
 }
 
 std::string WireTrace::Stamp() const
 {
-    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
+    const std::chrono::duration<double, std::milli> since = clock_() - start_;
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%10.1f ms  ", since.count());
     return stamp;
@@ -137,7 +140,10 @@ std::string WireTrace::Stamp() const
 void WireTrace::Record(WireDirection direction, std::string_view bytes)
 {
     // The mask follows every byte, shown or not, to stay in step with the protocol.
+    const std::size_t runsBefore = mask_.runsStarted();
     const std::string masked = mask_.Mask(direction, bytes);
+    if (side_ == Side::Module && mask_.runsStarted() != runsBefore)
+        start_ = clock_();
     const bool sent = (direction == WireDirection::ToModule) == (side_ == Side::Tool);
     const std::string shown = PrintableBytes(codes_ == SecretCodes::Masked ? std::string_view(masked) : bytes);
     if (sink_)

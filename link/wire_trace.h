@@ -18,6 +18,8 @@ enum class SecretCodes { Masked, Shown };
 class SecretCodeMask {
 public:
     std::string Mask(WireDirection direction, std::string_view bytes);
+    // The commands that start a run ("*2*1", "*3*1") seen going to the module so far.
+    std::size_t runsStarted() const { return runsStarted_; }
 
 private:
     char ToModule(char byte);
@@ -27,20 +29,25 @@ private:
     std::size_t payloadLeft_ = 0;  // payload bytes still to come in the current frame
     std::string recent_;           // the last bytes outside a frame, to spot a command
     std::optional<std::size_t> replyPosition_; // position in a read reply, while one comes
+    std::size_t runsStarted_ = 0;
 };
 
 // Bytes for a log line: printable ASCII as it is, any other byte (and '<') as hex in angle
 // brackets: "*0<FF FF 05>abc*1".
 std::string PrintableBytes(std::string_view bytes);
 
-// One line per write and per reception, with the time since the trace began:
+// One line per write and per reception, with the time since the run began:
 // "     12.4 ms  send  *2*1". The side says whose trace it is, and so which way is "send".
+// The tool's time counts from the trace's start (a command makes one before its runs). The module
+// cannot see when the tool began a run: its time counts from the reception that completed the
+// latest command that starts one ("*2*1", "*3*1"), and from the trace's start before the first.
 class WireTrace {
 public:
     using Sink = std::function<void(const std::string& line)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
     enum class Side { Tool, Module };
 
-    WireTrace(Sink sink, Side side, SecretCodes codes);
+    WireTrace(Sink sink, Side side, SecretCodes codes, Clock clock = &std::chrono::steady_clock::now);
 
     void Record(WireDirection direction, std::string_view bytes);
     // A line about the link itself (a failed write, a lost port).
@@ -53,6 +60,7 @@ private:
     Side side_;
     SecretCodes codes_;
     SecretCodeMask mask_;
+    Clock clock_;
     std::chrono::steady_clock::time_point start_;
 };
 

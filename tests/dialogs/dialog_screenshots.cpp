@@ -1,6 +1,7 @@
 // Writes a PNG of each reaction dialog as the main window opens it, for an input, the HIJACK
-// input, the Arm/Disarm input and an output confirmation, and of the open port drop-down, so
-// that the look can be checked under a real X server:  xvfb-run -a morvel-dialog-screenshots FOLDER
+// input, the Arm/Disarm input and an output confirmation, of the open port drop-down and (when
+// run as root) of the message box for a port the user may not open, so that the look can be
+// checked under a real X server:  xvfb-run -a morvel-dialog-screenshots FOLDER
 // Each picture carries the dialog's title above it, since a bare X server draws no title bars.
 #include "dialogs/notification_dialog.h"
 #include "dialogs/output_reaction_dialog.h"
@@ -11,6 +12,7 @@
 #include "editor/settings_file_dialogs.h"
 #include "link/serial_port.h"
 #include "model/settings_record.h"
+#include "refused_port.h"
 #include "widgets/control_lookup.h"
 
 #include <QApplication>
@@ -103,6 +105,36 @@ bool ShootPortDropDown(QWidget& window, const QDir& folder)
     return saved;
 }
 
+// "Program settings" on a port given to root:dialout, opened as the user "nobody": the box the
+// window shows, with what to do under the failure's text.
+bool ShootRefusedPort(TGlownaF& window, screenshots::PortOpenedAsNobody& port, const QDir& folder)
+{
+    const screenshots::DialoutDevice device;
+    QString whyNot = device.whyNot();
+    if (device.path().isEmpty() || !port.SetRefusing(true, &whyNot)) {
+        std::printf("skipped port-permission-denied.png: %s\n", qPrintable(whyNot));
+        return true;
+    }
+    auto* box = FindControl<QComboBox>(window, QStringLiteral("CBcom"));
+    if (box == nullptr)
+        return false;
+    box->setEditText(device.path());
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        (void)QTest::qWaitForWindowExposed(dialog);
+        const QString path = folder.filePath(QStringLiteral("port-permission-denied.png"));
+        saved = WithTitle(*dialog).save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+        dialog->accept();
+    });
+    window.BprogramujClick();
+    port.SetRefusing(false);
+    return saved;
+}
+
 void Type(QWidget& window, const QString& field, const QString& text)
 {
     if (auto* edit = FindControl<QLineEdit>(window, field))
@@ -130,7 +162,8 @@ int main(int argc, char** argv)
     SettingsModel model;
     ModalMessageBoxes boxes;
     QtSettingsFileDialogs files;
-    SerialModulePort port;
+    SerialModulePort serialPort;
+    screenshots::PortOpenedAsNobody port(serialPort);
     TGlownaF window(model, WindowServices{boxes, files, port, SamplePorts, std::chrono::seconds(6)});
     TFconfigNumberWeRe outputReaction(&window);
     TFConfigWorkWeRe notification(&window);
@@ -167,5 +200,5 @@ int main(int argc, char** argv)
         if (!Shoot(window, QString::fromLatin1(button), folder, QString::fromLatin1(name)))
             return 1;
     }
-    return ShootPortDropDown(window, folder) ? 0 : 1;
+    return ShootPortDropDown(window, folder) && ShootRefusedPort(window, port, folder) ? 0 : 1;
 }

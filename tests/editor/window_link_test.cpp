@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -123,6 +124,35 @@ TEST(WindowLinkFailure, PortThatCannotBeOpenedIsReportedAndLeavesTheButtonsUsabl
     EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());
     EXPECT_TRUE(w.Get<QPushButton>("BBload").isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w.window->Link().runInProgress());
+}
+
+TEST(WindowLinkFailure, PortHeldByAnotherProgramShowsTheFailureAndWhoHoldsIt)
+{
+    sim::PtyModule module({});
+    const QString path = QString::fromStdString(module.PortPath());
+    QProcess holder;
+    holder.start(QStringLiteral(PORT_HELPER), {QStringLiteral("hold"), path});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return holder.canReadLine(); }, 10s));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+    const qint64 holderPid = holder.processId();
+
+    WindowUnderTest w;
+    w.Get<QComboBox>("CBcom").setEditText(path);
+    w.window->BprogramujClick();
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+
+    ASSERT_EQ(w.boxes.shown.size(), 1u);
+    EXPECT_EQ(w.boxes.shown[0].text, "Unable to open com port (win error code: 13)");
+    EXPECT_EQ(w.boxes.shown[0].detail,
+              QStringLiteral("%1 is in use by PID %2 (port_helper): close that program and try again. ModemManager "
+                             "grabs new ttyACM ports for a few seconds after they are plugged in: wait a moment, or "
+                             "stop it with \"sudo systemctl stop ModemManager\".")
+                  .arg(path)
+                  .arg(holderPid));
+    EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());
     EXPECT_FALSE(w.window->Link().runInProgress());
 }
 

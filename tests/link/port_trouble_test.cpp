@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -86,49 +88,81 @@ QString ProcessOutput(QProcess& process)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// Root opens every device, so the refusal is shown to the unprivileged user "nobody", on a
-// terminal given to the group dialout as a serial adapter is.
-TEST(PortRefused, PermissionHintNamesTheGroupAndTheCommandThatAddsTheUser)
+// A device set up with an owner, a group and a mode, opened by the unprivileged user "nobody"
+// (root opens every device), possibly through a symbolic link to it; the hint that must follow.
+struct RefusalCase {
+    const char* name;
+    const char* group;
+    mode_t mode;
+    bool throughLink;
+    QString hint; // %1 the device as the hint names it
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class PermissionRefused : public ::testing::TestWithParam<RefusalCase> {};
+
+const QString kJoinDialout = QStringLiteral(
+    "Your user may not open %1: it belongs to the group dialout. Add yourself to that group with this command, "
+    "then log out and in again:\n    sudo usermod -aG dialout nobody");
+const QString kAskTheAdministrator = QStringLiteral(
+    " Ask the administrator to give the device to a group for serial ports, such as dialout, with mode 0660 (a "
+    "udev rule does that for each adapter plugged in) and to add your user to that group; then log out and in "
+    "again.");
+
+TEST_P(PermissionRefused, HintSaysWhatTheUserCanDo)
+{
+    const RefusalCase& refusal = GetParam();
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* deviceGroup = ::getgrnam(refusal.group);
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || nobody == nullptr || deviceGroup == nullptr || setpriv.isEmpty())
+        GTEST_SKIP() << "needs root, the user \"nobody\", the group " << refusal.group
+                     << " and setpriv to give the device away and open it as another user";
     sim::PtyModule module({});
-    const QByteArray path = QByteArray::fromStdString(module.PortPath());
-    QString program = QStringLiteral(PORT_HELPER);
-    QStringList arguments = {QStringLiteral("open"), QString::fromLocal8Bit(path)};
-    QString user;
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (nobody == nullptr || setpriv.isEmpty())
-            GTEST_SKIP() << "no unprivileged user \"nobody\" or no setpriv to open the port as another user";
-        const group* dialout = ::getgrnam("dialout");
-        ASSERT_EQ(::chown(path.constData(), 0, dialout != nullptr ? dialout->gr_gid : 0), 0);
-        ASSERT_EQ(::chmod(path.constData(), 0660), 0);
-        arguments = QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                                QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
-                                program} + arguments;
-        program = setpriv;
-        user = QStringLiteral("nobody");
-    } else {
-        ASSERT_EQ(::chmod(path.constData(), 0), 0);
-        user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const QString device = QString::fromStdString(module.PortPath());
+    const QByteArray devicePath = QFile::encodeName(device);
+    ASSERT_EQ(::chown(devicePath.constData(), 0, deviceGroup->gr_gid), 0);
+    ASSERT_EQ(::chmod(devicePath.constData(), refusal.mode), 0);
+    QString typed = device;
+    QString named = device;
+    if (refusal.throughLink) {
+        typed = QDir::temp().filePath(OwnName(QStringLiteral("morvel-module")));
+        QFile::remove(typed);
+        ASSERT_TRUE(QFile::link(device, typed));
+        named = QStringLiteral("%1 (the device %2 leads to)").arg(device, typed);
     }
-    struct stat device {};
-    ASSERT_EQ(::stat(path.constData(), &device), 0);
-    const QString groupName = QString::fromLocal8Bit(::getgrgid(device.st_gid)->gr_name);
 
     QProcess opener;
-    opener.start(program, arguments);
-    ASSERT_TRUE(opener.waitForFinished(10000));
-    const QStringList lines = ProcessOutput(opener).split(u'\n');
-    ASSERT_EQ(opener.exitCode(), 1) << lines.join(u'\n').toStdString()
-                                    << QString::fromLocal8Bit(opener.readAllStandardError()).toStdString();
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("Unable to open com port (win error code: 13)"));
-    EXPECT_EQ(lines[1], QStringLiteral("Your user may not open %1: it belongs to the group %2. Add yourself to "
-                                       "that group with this command, then log out and in again:")
-                            .arg(QString::fromLocal8Bit(path), groupName));
-    EXPECT_EQ(lines[2], QStringLiteral("    sudo usermod -aG %1 %2").arg(groupName, user));
+    opener.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                           QStringLiteral("--clear-groups"), QStringLiteral(PORT_HELPER), QStringLiteral("open"), typed});
+    const bool finished = opener.waitForFinished(10000);
+    if (refusal.throughLink)
+        QFile::remove(typed);
+    ASSERT_TRUE(finished);
+    const QString output = ProcessOutput(opener);
+    ASSERT_EQ(opener.exitCode(), 1) << output.toStdString() << opener.readAllStandardError().toStdString();
+    const qsizetype firstLineEnd = output.indexOf(u'\n');
+    EXPECT_EQ(output.left(firstLineEnd), QStringLiteral("Unable to open com port (win error code: 13)"));
+    EXPECT_EQ(output.mid(firstLineEnd + 1), refusal.hint.arg(named) + u'\n');
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PermissionRefused,
+    ::testing::Values(
+        RefusalCase{"GroupMayReadAndWrite", "dialout", 0660, false, kJoinDialout},
+        RefusalCase{"OnlyTheOwnerMay", "root", 0600, false,
+                    QStringLiteral("Your user may not open %1: its mode 0600 lets only its owner, root, read and write it.")
+                        + kAskTheAdministrator},
+        RefusalCase{"GroupOfAdministrators", "root", 0660, false,
+                    QStringLiteral("Your user may not open %1: its mode 0660 lets only its owner, root, and the group "
+                                   "root read and write it, and root is a group of administrators.")
+                        + kAskTheAdministrator},
+        RefusalCase{"ThroughALink", "dialout", 0660, true, kJoinDialout}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(PortRefused, InUseHintNamesTheProcessThatHoldsThePort)
 {
@@ -156,11 +190,18 @@ TEST(PortRefused, InUseHintNamesTheProcessThatHoldsThePort)
     EXPECT_TRUE(result.hint.contains(QStringLiteral("ModemManager grabs new ttyACM ports"))) << result.hint.toStdString();
 }
 
-// The real calls for the line; the serial settings ioctls answered as a driver would.
+// How a driver answers the serial settings ioctls.
+enum class Driver {
+    WithTheSetting,     // reads and takes the settings
+    WithoutTheSetting,  // refuses the read (TIOCGSERIAL), as pseudo-terminals do
+    RefusingTheChange,  // reads them but refuses the change (TIOCSSERIAL)
+};
+
+// The real calls for the line; the serial settings ioctls answered as the driver would.
 class SerialSettingsCalls final : public PortSystemCalls {
 public:
-    explicit SerialSettingsCalls(bool driverHasTheSetting)
-        : driverHasTheSetting_(driverHasTheSetting)
+    explicit SerialSettingsCalls(Driver driver)
+        : driver_(driver)
     {
     }
     ssize_t Write(int fd, const void* bytes, std::size_t count) override { return SystemCalls().Write(fd, bytes, count); }
@@ -168,7 +209,7 @@ public:
     int Poll(pollfd* fds, nfds_t count, int timeoutMs) override { return SystemCalls().Poll(fds, count, timeoutMs); }
     int GetSerial(int, serial_struct& settings) override
     {
-        if (!driverHasTheSetting_) {
+        if (driver_ == Driver::WithoutTheSetting) {
             errno = ENOTTY;
             return -1;
         }
@@ -178,22 +219,26 @@ public:
     int SetSerial(int, const serial_struct& settings) override
     {
         flagsSet.push_back(settings.flags);
+        if (driver_ == Driver::RefusingTheChange) {
+            errno = EPERM;
+            return -1;
+        }
         return 0;
     }
-    std::vector<int> flagsSet;
+    std::vector<int> flagsSet; // every change asked for, taken or refused
 
 private:
-    bool driverHasTheSetting_;
+    Driver driver_;
 };
 
-class LowLatency : public ::testing::TestWithParam<bool> {};
+class LowLatency : public ::testing::TestWithParam<Driver> {};
 
 TEST_P(LowLatency, IsAskedForAfterOpeningAndARefusalChangesNothing)
 {
-    const bool driverHasTheSetting = GetParam();
+    const Driver driver = GetParam();
     sim::PtyModule module({});
     module.Start();
-    SerialSettingsCalls calls(driverHasTheSetting);
+    SerialSettingsCalls calls(driver);
     SerialModulePort port(calls, {});
     Recorder recorder;
     port.SetListener(&recorder);
@@ -201,17 +246,27 @@ TEST_P(LowLatency, IsAskedForAfterOpeningAndARefusalChangesNothing)
     ASSERT_TRUE(port.Open().ok());
     ASSERT_TRUE(port.Write("*2*1").ok());
     EXPECT_TRUE(ProcessEventsUntil([&] { return recorder.received == "OK*1"; })) << recorder.received;
-    if (driverHasTheSetting) {
+    EXPECT_TRUE(port.IsOpen());
+    if (driver == Driver::WithoutTheSetting) {
+        EXPECT_TRUE(calls.flagsSet.empty());
+    } else {
         ASSERT_EQ(calls.flagsSet.size(), 1u);
         EXPECT_NE(calls.flagsSet[0] & ASYNC_LOW_LATENCY, 0);
-    } else {
-        EXPECT_TRUE(calls.flagsSet.empty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, LowLatency, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "WithTheSetting" : "WithoutTheSetting");
+INSTANTIATE_TEST_SUITE_P(Drivers, LowLatency,
+                         ::testing::Values(Driver::WithTheSetting, Driver::WithoutTheSetting, Driver::RefusingTheChange),
+                         [](const ::testing::TestParamInfo<Driver>& info) {
+                             switch (info.param) {
+                             case Driver::WithTheSetting:
+                                 return std::string("WithTheSetting");
+                             case Driver::WithoutTheSetting:
+                                 return std::string("WithoutTheSetting");
+                             case Driver::RefusingTheChange:
+                                 return std::string("RefusingTheChange");
+                             }
+                             return std::string();
                          });
 
 } // namespace

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +33,69 @@ constexpr int kFrames = 27;
 constexpr std::size_t kProgrammedBytes = 1195;
 const std::string kSimPin = "7395";
 const std::string kAccessCode = "5846";
+// Where the image holds the codes' characters: the access code's four bytes, the PIN's four
+// between its quotes.
+constexpr std::size_t kAccessCodeAt = 35, kPinAt = 99;
+
+// The shown bytes of every trace line in one direction, in order.
+std::vector<std::string> Traced(const std::vector<std::string>& lines, const char* direction)
+{
+    std::vector<std::string> bytes;
+    const std::string marker = std::string(" ms  ") + direction + "  ";
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find(marker);
+        if (at != std::string::npos)
+            bytes.push_back(line.substr(at + marker.size()));
+    }
+    return bytes;
+}
+
+// The bytes a trace line shows: printable text as it is, "<FF 05>" as the bytes in hex.
+std::string BytesShown(std::string_view shown)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < shown.size();) {
+        if (shown[at] != '<') {
+            bytes.push_back(shown[at++]);
+            continue;
+        }
+        const std::size_t close = shown.find('>', at);
+        if (close == std::string_view::npos) {
+            ADD_FAILURE() << "unclosed hex in " << shown;
+            return bytes;
+        }
+        for (std::size_t digits = at + 1; digits + 1 < close; digits += 3)
+            bytes.push_back(char(std::stoi(std::string(shown.substr(digits, 2)), nullptr, 16)));
+        at = close + 1;
+    }
+    return bytes;
+}
+
+// Every write a trace shows, as bytes.
+std::vector<std::string> SentBytes(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> writes;
+    for (const std::string& shown : Traced(lines, "send"))
+        writes.push_back(BytesShown(shown));
+    return writes;
+}
+
+// What a programming run that ends with "*5*1" writes: "*2*1", the image bytes 0 to 1194 in
+// 27 frames (25 bytes in the first, 45 in each other, each between "*0" and "*1"), "*5*1".
+std::vector<std::string> ExpectedWrites(const TEepromImage& image)
+{
+    std::vector<std::string> writes{"*2*1"};
+    std::size_t offset = 0;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        const std::size_t payload = frame == 1 ? 25 : 45;
+        const auto from = image.bytes.begin() + std::ptrdiff_t(offset);
+        writes.push_back("*0" + std::string(from, from + std::ptrdiff_t(payload)) + "*1");
+        offset += payload;
+    }
+    EXPECT_EQ(offset, kProgrammedBytes);
+    writes.push_back("*5*1");
+    return writes;
+}
 
 class RunReport : public ::testing::Test {
 protected:
@@ -47,18 +113,16 @@ protected:
         for (int ack = 0; ack < times; ++ack)
             Deliver("OK*1");
     }
-    // The traced bytes of every line in one direction, in order.
-    std::vector<std::string> Traced(const char* direction) const
+    // A programming run whose last frame gets a reply without "OK*1", so that the tool also
+    // sends "*5*1", which the module then confirms.
+    void ProgramUntilFinished()
     {
-        std::vector<std::string> bytes;
-        const std::string marker = std::string(" ms  ") + direction + "  ";
-        for (const std::string& line : lines) {
-            const std::size_t at = line.find(marker);
-            if (at != std::string::npos)
-                bytes.push_back(line.substr(at + marker.size()));
-        }
-        return bytes;
+        link.StartProgramming(QStringLiteral("COM1"));
+        Acknowledge(kFrames); // "*2*1" and frames 1 to 26
+        Deliver("NO*1");
+        Deliver("OK*1");
     }
+    std::vector<std::string> Traced(const char* direction) const { return morvel::Traced(lines, direction); }
     std::string ReadReply() const
     {
         TEepromImage memory;
@@ -84,39 +148,32 @@ protected:
 
 TEST_F(RunReport, TraceOfAProgrammingRunHoldsEveryWriteInOrderWithTheCodesMasked)
 {
-    link.StartProgramming(QStringLiteral("COM1"));
-    Acknowledge(kFrames + 1);
+    TEepromImage expected;
+    EncodeImage(record, expected);
+    const auto codeAt = [&](std::size_t offset) {
+        return std::string(expected.bytes.begin() + std::ptrdiff_t(offset), expected.bytes.begin() + std::ptrdiff_t(offset) + 4);
+    };
+    ASSERT_EQ(codeAt(kAccessCodeAt), kAccessCode);
+    ASSERT_EQ(codeAt(kPinAt), kSimPin);
+    TEepromImage masked = expected;
+    std::fill_n(masked.bytes.begin() + kAccessCodeAt, 4, '*');
+    std::fill_n(masked.bytes.begin() + kPinAt, 4, '*');
+
+    ProgramUntilFinished();
     ASSERT_EQ(hooks.ends, std::vector<RunEnd>{RunEnd::ProgrammingDone});
-
-    const std::vector<std::string> sent = Traced("send");
-    ASSERT_EQ(sent.size(), std::size_t(1 + kFrames));
-    EXPECT_EQ(sent[0], "*2*1");
-    for (std::size_t frame = 1; frame < sent.size(); ++frame) {
-        EXPECT_TRUE(sent[frame].starts_with("*0<FF FF") == (frame == 1)) << frame << ": " << sent[frame];
-        EXPECT_TRUE(sent[frame].starts_with("*0") && sent[frame].ends_with("*1")) << sent[frame];
-        EXPECT_EQ(sent[frame].find(kSimPin), std::string::npos) << sent[frame];
-        EXPECT_EQ(sent[frame].find(kAccessCode), std::string::npos) << sent[frame];
-    }
-    // The access code at image bytes 35 to 38 (frame 2), the PIN in its quotes at 99 to 102 (frame 3).
-    EXPECT_NE(sent[2].find("****"), std::string::npos) << sent[2];
-    EXPECT_NE(sent[3].find("\"****\""), std::string::npos) << sent[3];
-    EXPECT_EQ(Traced("recv"), std::vector<std::string>(kFrames + 1, "OK*1"));
-
+    EXPECT_EQ(SentBytes(lines), ExpectedWrites(masked));
+    std::vector<std::string> replies(kFrames, "OK*1");
+    replies.insert(replies.end(), {"NO*1", "OK*1"});
+    EXPECT_EQ(Traced("recv"), replies);
     EXPECT_EQ(monitored.counts().frames, kFrames);
     EXPECT_EQ(monitored.counts().imageBytes, kProgrammedBytes);
-}
 
-TEST_F(RunReport, TraceShowsTheCodesWhenAskedTo)
-{
-    WireTrace shown{[this](const std::string& line) { lines.push_back(line); }, WireTrace::Side::Tool,
+    std::vector<std::string> shownLines;
+    WireTrace shown{[&](const std::string& line) { shownLines.push_back(line); }, WireTrace::Side::Tool,
                     SecretCodes::Shown};
     monitored.SetTrace(&shown);
-    link.StartProgramming(QStringLiteral("COM1"));
-    Acknowledge(3);
-    const std::vector<std::string> sent = Traced("send");
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_NE(sent[2].find(kAccessCode), std::string::npos) << sent[2];
-    EXPECT_NE(sent[3].find("\"" + kSimPin + "\""), std::string::npos) << sent[3];
+    ProgramUntilFinished();
+    EXPECT_EQ(SentBytes(shownLines), ExpectedWrites(expected));
 }
 
 TEST_F(RunReport, ReadReplyInPiecesHasItsCodesMasked)
@@ -155,6 +212,40 @@ TEST(WireTraceSides, TheModulesTraceMasksWhatItReceives)
     EXPECT_TRUE(lines[2].ends_with(" ms  send  OK*1")) << lines[2];
     EXPECT_TRUE(lines[3].ends_with("recv  *0aaaaaaaaaa*")) << lines[3];
     EXPECT_TRUE(lines[4].ends_with("recv  ***bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb*1")) << lines[4];
+}
+
+// The module's time counts from the reception that completes a command starting a run; bytes
+// of a frame that look like one start nothing.
+TEST(WireTraceSides, TheModulesTimeCountsFromTheCommandThatBeganTheRun)
+{
+    using namespace std::chrono_literals;
+    std::chrono::steady_clock::time_point now{};
+    std::vector<std::string> lines;
+    WireTrace trace{[&](const std::string& line) { lines.push_back(line); }, WireTrace::Side::Module,
+                    SecretCodes::Shown, [&] { return now; }};
+    now += 5s;
+    trace.Record(WireDirection::ToModule, "xy");
+    now += 2s;
+    trace.Record(WireDirection::ToModule, "*2*1");
+    now += 12500us;
+    trace.Record(WireDirection::FromModule, "OK*1");
+    now += 100ms;
+    trace.Record(WireDirection::ToModule, "*0*3*1" + std::string(21, 'x') + "*1");
+    now += 7s;
+    trace.Record(WireDirection::ToModule, "*3");
+    now += 1ms;
+    trace.Record(WireDirection::ToModule, "*1");
+    now += 3ms;
+    trace.Note("port lost");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "    5000.0 ms  recv  xy",
+                         "       0.0 ms  recv  *2*1",
+                         "      12.5 ms  send  OK*1",
+                         "     112.5 ms  recv  *0*3*1xxxxxxxxxxxxxxxxxxxxx*1",
+                         "    7112.5 ms  recv  *3",
+                         "       0.0 ms  recv  *1",
+                         "       3.0 ms  ----  port lost",
+                     }));
 }
 
 struct PrintCase {

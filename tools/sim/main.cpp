@@ -101,7 +101,9 @@ std::variant<Arguments, int> Parse(const QStringList& commandLine)
                                          QStringLiteral("Hang up once N bytes have been sent."), QStringLiteral("N"));
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Print every reception and write on stderr, with the time since the "
-                                                  "start; the SIM PIN and the SMS access code shown as ****."));
+                                                  "run began; the SIM PIN and the SMS access code shown as ****. A run "
+                                                  "begins with the reception that completes \"*2*1\" or \"*3*1\"; "
+                                                  "before the first, the time counts from the start."));
     const QCommandLineOption traceCodes(QStringLiteral("trace-codes"),
                                         QStringLiteral("Trace as --trace does, with the codes shown."));
     const QCommandLineOption corrupt(QStringLiteral("corrupt"),
