@@ -6,12 +6,14 @@
 #include "editor/report_export.h"
 #include "editor/verification_dialog.h"
 #include "fields/settings_comparison.h"
+#include "link/link_texts.h"
 #include "model/defaults.h"
 #include "model/record_fields.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTextStream>
@@ -67,6 +69,20 @@ bool ShootVerificationReport(QWidget& window, const QDir& folder)
     return saved;
 }
 
+// The information list as a day's work leaves it: a programming run, a read the module did not
+// answer, a second programming run; seven lines, all of which the list shows.
+void FillInformationList(QWidget& window)
+{
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    if (!list)
+        return;
+    const auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    const QString progress = text(morvel::texts::kProgress) + QStringLiteral("100")
+                             + text(morvel::texts::kProgressPercent) + text(morvel::texts::kProgressStep).repeated(26);
+    const QStringList run{text(morvel::texts::kProgrammingStarted), progress, text(morvel::texts::kProgrammingDone)};
+    list->addItems(run + QStringList{text(morvel::texts::kNoAnswer)} + run);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +103,7 @@ int main(int argc, char** argv)
 
     morvel::LoaderApplication loader;
     morvel::TGlownaF& window = loader.Window();
+    FillInformationList(window);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
 
