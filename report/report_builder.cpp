@@ -134,8 +134,7 @@ ReportSection Builder::Users() const
     for (int user = 1; user <= ro::kUserCount; ++user) {
         const QString number = users_.Number(user);
         const QString name = fields_.Text("UserNote[" + std::to_string(user) + "].Name");
-        QString notes = fields_.Text("UserNote[" + std::to_string(user) + "].Notes");
-        notes.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QString notes = fields_.TextLines("UserNote[" + std::to_string(user) + "].Notes");
         if (!number.isEmpty() || !name.isEmpty() || !notes.isEmpty())
             table.rows.push_back({QString::number(user), number, name, notes});
     }
@@ -224,7 +223,8 @@ QStringList Builder::EdgeRow(const EdgeFields& edge) const
     const FieldInfo& reaction = fields_.Field(edge.reaction);
     return {QString::fromStdString(reaction.row), QString::fromStdString(reaction.edge),
             ReactionWords(reaction, fields_.Byte(edge.reaction)),
-            NotificationWords(fields_.Byte(edge.notification), users_), QuotedOrEmpty(fields_.Text(edge.text))};
+            NotificationWords(fields_.Field(edge.notification), fields_.Byte(edge.notification), users_),
+            QuotedOrEmpty(fields_.Text(edge.text))};
 }
 
 void Builder::AddEdges(const std::vector<EdgeFields>& edges, std::vector<ReportBlock>& blocks, const char* noneActive) const
@@ -302,7 +302,7 @@ QString Builder::Confirmation(int output, int edge) const
     const QString smsText = fields_.Text(fields.text);
     if (notification == 0 && smsText.isEmpty())
         return T(text::kNobodyInformed);
-    const QString who = NotificationWords(notification, users_);
+    const QString who = NotificationWords(fields_.Field(fields.notification), notification, users_);
     return smsText.isEmpty() ? who : T(text::kConfirmation).arg(who, Quoted(smsText));
 }
 

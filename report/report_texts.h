@@ -80,6 +80,7 @@ inline constexpr const char* kOutputsColumn = "Outputs";
 inline constexpr const char* kInforms = "Informs";
 inline constexpr const char* kSmsText = "SMS text";
 inline constexpr const char* kNoReaction = "no reaction";
+inline constexpr const char* kNoReactionButSet = "no reaction (set but not in effect: %1)";
 inline constexpr const char* kNobody = "nobody";
 inline constexpr const char* kNotShownInWindow = "%1 (not shown in the window)";
 inline constexpr const char* kSmsTo = "SMS to %1";
