@@ -31,6 +31,15 @@ std::string Indexed(std::string_view name, int first, int second)
 
 QString Quoted(const QString& value) { return T(text::kQuoted).arg(value); }
 
+// A catalogue caption as a label: "Special entry 4, ...".
+QString Capitalised(const std::string& caption)
+{
+    QString label = QString::fromStdString(caption);
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
 // A text as a table cell shows it: quoted, or nothing.
 QString QuotedOrEmpty(const QString& value) { return value.isEmpty() ? QString() : Quoted(value); }
 
@@ -70,6 +79,7 @@ public:
     ReportSection Inputs() const;
     ReportSection SpecialInputs() const;
     ReportSection Outputs() const;
+    ReportSection HiddenSettings() const;
     bool AnyCodeSet() const { return !fields_.Text("SimPin").isEmpty() || !fields_.Text("SmsAccessCode").isEmpty(); }
 
 private:
@@ -119,10 +129,11 @@ QString Builder::Code(std::string_view name) const
     return options_.codes == ReportCodes::Shown ? code : T(text::kHiddenCode);
 }
 
+// Reserved bytes reach neither the window nor the module; every other field counts.
 bool Builder::NothingSet() const
 {
     for (const FieldInfo& field : FieldCatalogue()) {
-        if (field.Shown() && !fields_.IsDefault(field.name))
+        if ((field.Shown() || !field.image.empty()) && !fields_.IsDefault(field.name))
             return false;
     }
     return true;
@@ -360,6 +371,36 @@ ReportSection Builder::Outputs() const
     return section;
 }
 
+// What reaches the module although the window does not show it: the fields of the special
+// entries without controls and the flag bits without a box. A new file holds none of it, so this
+// lists what it holds in either scope. The other hidden bits are named where their bytes are.
+ReportSection Builder::HiddenSettings() const
+{
+    ReportFacts facts;
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (field.image.empty())
+            continue;
+        if (!field.Shown()) {
+            if (!fields_.IsDefault(field.name))
+                facts.facts.push_back({Capitalised(field.caption), fields_.ValueText(field.name)});
+            continue;
+        }
+        if (field.kind != FieldKind::Flags)
+            continue;
+        QStringList bits;
+        for (const FieldBit& bit : field.bits) {
+            if (!bit.offered && BitSet(field.name, bit.mask))
+                bits << QString::fromStdString(bit.meaning);
+        }
+        if (!bits.isEmpty())
+            facts.facts.push_back({Capitalised(field.caption), JoinedPhrases(bits)});
+    }
+    ReportSection section{T(text::kHiddenSettings), {}};
+    if (!facts.facts.empty())
+        section.blocks = {ReportParagraph{T(text::kHiddenSettingsNote)}, facts};
+    return section;
+}
+
 } // namespace
 
 ReportDocument BuildReport(const TSettingsRecord& record, const TUserNotes& notes, const ReportSource& source,
@@ -383,7 +424,7 @@ ReportDocument BuildReport(const TSettingsRecord& record, const TUserNotes& note
     if (options.scope == ReportScope::ChangedOnly)
         report.notes << T(text::kChangedOnly);
     for (ReportSection section : {builder.Users(), builder.Basic(), builder.Inputs(), builder.SpecialInputs(),
-                                  builder.Outputs()}) {
+                                  builder.Outputs(), builder.HiddenSettings()}) {
         if (!section.blocks.empty())
             report.sections.push_back(std::move(section));
     }

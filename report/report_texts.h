@@ -111,6 +111,12 @@ inline constexpr const char* kWhenOff = "When switched off";
 inline constexpr const char* kConfirmation = "%1; text %2";
 inline constexpr const char* kNobodyInformed = "nobody is informed";
 
+// What reaches the module without showing in the window.
+inline constexpr const char* kHiddenSettings = "Settings the window does not show";
+inline constexpr const char* kHiddenSettingsNote =
+    "These values reach the module as well, although the window does not show them. To be rid of them, "
+    "start again from a new settings file.";
+
 // Report files.
 inline constexpr const char* kUnknownFormat = "the report's file name must end in .pdf, .html or .htm";
 inline constexpr const char* kPdfFailed = "Cannot make the PDF";

@@ -112,6 +112,12 @@ QString ReportFields::TextLines(std::string_view name) const
     return lines.join(u'\n');
 }
 
+QString ReportFields::ValueText(std::string_view name) const
+{
+    const FieldInfo& field = Field(name);
+    return QString::fromStdString(FieldValueText(field, FieldBytes(field, record_, notes_)));
+}
+
 bool ReportFields::IsDefault(std::string_view name) const
 {
     const FieldInfo& field = Field(name);

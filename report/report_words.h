@@ -25,6 +25,8 @@ public:
     QString Text(std::string_view name) const;
     // A text of several lines (CR LF between them) the same way, one "\n" per line break.
     QString TextLines(std::string_view name) const;
+    // The field's value as the dump prints it: "0x09 (output 1 on, delayed reaction)".
+    QString ValueText(std::string_view name) const;
     // True when the field holds what a new file holds (model/start_up_settings.h).
     bool IsDefault(std::string_view name) const;
 

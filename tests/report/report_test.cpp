@@ -247,6 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "When switched on SMS to User 1, call to User 1 (not shown in the window) nobody is informed",
                   "SMS and call to User 1"},
+        WordsCase{"HiddenTextOnly", [](SettingsModel& m) { SpecialText(m.record, 4, 2).assign("stare"); },
+                  "Settings the window does not show These values reach the module as well, although the window does "
+                  "not show them. To be rid of them, start again from a new settings file. "
+                  "Special entry 4, edge 2: SMS text, not shown in the window \"stare\"",
+                  "Nothing is set", ReportScope::ChangedOnly},
+        WordsCase{"FlagBitsWithoutABox", [](SettingsModel& m) { m.record.bytes[12] = 0xC0; },
+                  "Output options unused bit 6 and unused bit 7", "Nothing is set", ReportScope::ChangedOnly},
         // The window shows these times without a unit, and so does the report.
         WordsCase{"AlarmTimesAsTheWindowShowsThem", [](SettingsModel& m) { m.record.bytes[1226] = 5; },
                   "Time for entry 5 Time for exit 1 Time of siren alarm 1", "Time for entry 5 s"},

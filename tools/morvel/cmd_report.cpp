@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kDescription =
     "Writes the job report of a settings file for the customer: the users, the basic settings in\n"
     "words, what each input edge does (the idle ones in one line), the HIJACK and Arm/Disarm inputs\n"
-    "and the outputs with their codes, timers and confirmations. OUT's extension gives the format:\n"
+    "and the outputs with their codes, timers and confirmations, then what reaches the module\n"
+    "although the window does not show it. OUT's extension gives the format:\n"
     ".pdf (A4 pages) or .html. The SIM PIN and the SMS access code are printed as **** unless\n"
     "--show-codes is given. Needs no display.";
 
