@@ -141,7 +141,7 @@ bool Builder::NothingSet() const
 
 ReportSection Builder::Users() const
 {
-    ReportTable table{{T(text::kUser), T(text::kPhoneNumber), T(text::kName), T(text::kNotes)}, {10, 22, 26, 42}, {}};
+    ReportTable table{{T(text::kUser), T(text::kPhoneNumber), T(text::kName), T(text::kNotes)}, {8, 20, 30, 42}, {}};
     for (int user = 1; user <= ro::kUserCount; ++user) {
         const QString number = users_.Number(user);
         const QString name = fields_.Text("UserNote[" + std::to_string(user) + "].Name");
@@ -241,7 +241,7 @@ QStringList Builder::EdgeRow(const EdgeFields& edge) const
 void Builder::AddEdges(const std::vector<EdgeFields>& edges, std::vector<ReportBlock>& blocks, const char* noneActive) const
 {
     ReportTable table{{T(text::kInput), T(text::kEdge), T(text::kOutputsColumn), T(text::kInforms), T(text::kSmsText)},
-                      {15, 19, 20, 22, 24}, {}};
+                      {14, 16, 18, 30, 22}, {}};
     QStringList inactive;
     for (std::size_t i = 0; i < edges.size(); i += 2) {
         const bool firstIdle = EdgeIsDefault(edges[i]);
