@@ -58,9 +58,11 @@ std::optional<std::string> ExclusionProblem(const FieldInfo& field, std::uint8_t
 }
 
 // The byte the window stores when the operator ticks exactly the options named, everything else
-// as the window carries it: hidden boxes keep their loaded ticks, "inactive" clears the rest, an
-// empty reaction is stored as inactive, and then the "exit time" box sets its bit.
-std::variant<std::uint8_t, std::string> ByteFromNames(const FieldInfo& field, const QStringList& names, std::uint8_t current)
+// as the window carries it: hidden boxes keep their loaded ticks (but a user without a phone
+// number loses both), "inactive" clears the rest, an empty reaction is stored as inactive, and
+// then the "exit time" box sets its bit.
+std::variant<std::uint8_t, std::string> ByteFromNames(const FieldInfo& field, const QStringList& names, std::uint8_t current,
+                                                      std::uint8_t notifiable)
 {
     std::uint8_t listed = 0;
     for (const QString& given : names) {
@@ -79,6 +81,8 @@ std::variant<std::uint8_t, std::string> ByteFromNames(const FieldInfo& field, co
     if (auto problem = ExclusionProblem(field, listed))
         return *problem;
     const std::uint8_t carried = CarriedBits(field);
+    if (field.kind == FieldKind::Notification)
+        return std::uint8_t(listed | (current & carried & notifiable));
     if (field.kind != FieldKind::OutputReaction)
         return std::uint8_t(listed | (current & carried));
 
@@ -132,7 +136,8 @@ Problem CheckBitNumber(const FieldInfo& field, std::uint8_t value, std::uint8_t 
 
 } // namespace
 
-Problem ApplyBits(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes)
+Problem ApplyBits(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes,
+                  std::uint8_t notifiable)
 {
     const std::uint8_t current = bytes[0];
     std::uint8_t wanted = 0;
@@ -146,7 +151,7 @@ Problem ApplyBits(const FieldInfo& field, const GivenValue& value, std::span<std
         return Arg(text::kNotANumber, GivenAsText(value));
     } else {
         const QStringList names = value.form == GivenValue::Form::Names ? value.names : value.text.split(kListSeparator);
-        auto byte = ByteFromNames(field, names, current);
+        auto byte = ByteFromNames(field, names, current, notifiable);
         if (auto* problem = std::get_if<std::string>(&byte))
             return *problem;
         wanted = std::get<std::uint8_t>(byte);

@@ -37,7 +37,10 @@ std::optional<long long> WholeNumber(const GivenValue& value);
 QString GivenAsText(const GivenValue& value);
 
 // The rules of two kinds: the field's new bytes written into `bytes`, or the problem.
-Problem ApplyBits(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes);
+// `notifiable` holds the notification bits of the users with a phone number: the notification
+// dialog unticks both boxes of a user without one, so it carries neither of that user's bits.
+Problem ApplyBits(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes,
+                  std::uint8_t notifiable);
 Problem ApplyText(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes);
 
 } // namespace morvel::change_detail

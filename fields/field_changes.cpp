@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 namespace morvel {
 
@@ -45,7 +46,7 @@ Problem ApplyNumber(const FieldInfo& field, const GivenValue& value, std::span<s
     return std::nullopt;
 }
 
-Problem Apply(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes)
+Problem Apply(const FieldInfo& field, const GivenValue& value, std::span<std::uint8_t> bytes, std::uint8_t notifiable)
 {
     switch (field.kind) {
     case FieldKind::Byte:
@@ -54,7 +55,7 @@ Problem Apply(const FieldInfo& field, const GivenValue& value, std::span<std::ui
     case FieldKind::Flags:
     case FieldKind::OutputReaction:
     case FieldKind::Notification:
-        return ApplyBits(field, value, bytes);
+        return ApplyBits(field, value, bytes, notifiable);
     case FieldKind::ShortString:
     case FieldKind::Code:
         return ApplyText(field, value, bytes);
@@ -92,14 +93,48 @@ void CheckEmptiedFields(const Working& w, const std::set<std::string>& changed, 
     }
 }
 
+const FieldInfo& UserNumberField(int user)
+{
+    const FieldInfo* field = FindField("UserNumber[" + std::to_string(user) + "]");
+    if (field == nullptr)
+        throw std::logic_error("the catalogue lacks the number of user " + std::to_string(user));
+    return *field;
+}
+
+// The window takes a number field holding any character at all for a number.
+bool HasNumber(const Working& w, int user)
+{
+    const FieldInfo& number = UserNumberField(user);
+    return !ShownText(number, w.Bytes(number)).isEmpty();
+}
+
+// The notification bits of the users who have a number once the command's numbers are typed
+// in, as the notification dialog finds the number fields when it opens.
+std::uint8_t NotifiableBits(const Working& w, std::span<const FieldChange> changes)
+{
+    Working typed = w;
+    for (int user = 1; user <= record_offset::kUserCount; ++user) {
+        const FieldInfo& number = UserNumberField(user);
+        for (const FieldChange& change : changes) {
+            if (change.name == number.name) // a refused number refuses the whole command anyway
+                ApplyText(number, change.value, MutableBytes(number, typed.record, typed.notes));
+        }
+    }
+    std::uint8_t bits = 0;
+    for (int user = 1; user <= record_offset::kUserCount; ++user) {
+        if (HasNumber(typed, user))
+            bits |= record_offset::NotifySmsBit(user) | record_offset::NotifyClipBit(user);
+    }
+    return bits;
+}
+
 void WarnOfUnreachableUsers(const Working& w, const FieldInfo& field, std::uint8_t before,
                             std::vector<std::string>& warnings)
 {
     const std::uint8_t added = w.Bytes(field)[0] & std::uint8_t(~before);
     for (int user = 1; user <= record_offset::kUserCount; ++user) {
         const std::uint8_t userBits = record_offset::NotifySmsBit(user) | record_offset::NotifyClipBit(user);
-        const FieldInfo* number = FindField("UserNumber[" + std::to_string(user) + "]");
-        if ((added & userBits) && number && ShownText(*number, w.Bytes(*number)).isEmpty())
+        if ((added & userBits) && !HasNumber(w, user))
             warnings.push_back(Arg(text::kNoPhoneNumber, Q(field.name), QString::number(user)));
     }
 }
@@ -161,6 +196,7 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
     std::set<std::string> given;
     std::set<std::string> changed;
     std::vector<std::pair<const FieldInfo*, std::uint8_t>> notifications; // with the byte before
+    const std::uint8_t notifiable = NotifiableBits(w, changes);
     for (const FieldChange& change : changes) {
         const FieldInfo* field = FindField(change.name);
         if (field == nullptr) {
@@ -173,7 +209,7 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
         }
         const std::span<std::uint8_t> bytes = MutableBytes(*field, w.record, w.notes);
         const std::vector<std::uint8_t> before(bytes.begin(), bytes.end());
-        if (Problem problem = Apply(*field, change.value, bytes)) {
+        if (Problem problem = Apply(*field, change.value, bytes, notifiable)) {
             result.refused.push_back({change.name, *problem, AllowedValues(*field)});
             continue;
         }

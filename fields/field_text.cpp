@@ -22,23 +22,30 @@ std::string Place(std::string_view page, std::string_view caption)
     return std::string(page) + " / " + std::string(caption);
 }
 
-std::string Escaped(char16_t c)
+// How the dump writes a character a reader cannot see: a control character, among them those the
+// bytes Windows-1250 has no letter for decode to (0x81 becomes U+0081); empty for the others.
+QString InvisibleEscape(char16_t c)
 {
     switch (c) {
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    case '\r': return "\\r";
-    case '\n': return "\\n";
-    case '\t': return "\\t";
-    case 0: return "\\0";
+    case '\r': return QStringLiteral("\\r");
+    case '\n': return QStringLiteral("\\n");
+    case '\t': return QStringLiteral("\\t");
+    case 0: return QStringLiteral("\\0");
     default: break;
     }
-    if (c < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(c));
-        return escaped;
-    }
-    return QString(QChar(c)).toStdString();
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return QString::asprintf("\\x%02X", unsigned(c));
+    return {};
+}
+
+std::string Escaped(char16_t c)
+{
+    if (c == '"')
+        return "\\\"";
+    if (c == '\\')
+        return "\\\\";
+    const QString invisible = InvisibleEscape(c);
+    return (invisible.isEmpty() ? QString(QChar(c)) : invisible).toStdString();
 }
 
 // The two bytes of a code; nothing when no code is set.
@@ -85,6 +92,17 @@ std::optional<std::string> EncodedText(const QString& text)
 QString FieldTextValue(const FieldInfo& field, std::span<const std::uint8_t> bytes)
 {
     return Decoded(TextBytes(field, bytes));
+}
+
+QString VisibleText(const QString& text)
+{
+    QString visible;
+    visible.reserve(text.size());
+    for (const QChar c : text) {
+        const QString invisible = InvisibleEscape(c.unicode());
+        visible += invisible.isEmpty() ? QString(c) : invisible;
+    }
+    return visible;
 }
 
 std::string QuotedText(std::string_view bytes)

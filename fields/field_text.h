@@ -25,8 +25,12 @@ std::optional<std::string> EncodedText(const QString& text);
 // it is not set.
 QString FieldTextValue(const FieldInfo& field, std::span<const std::uint8_t> fieldBytes);
 
+// A text with each character a reader cannot see written as QuotedText writes it: "\r", "\x1F",
+// and "\x81" for a byte Windows-1250 has no letter for; the other characters as they are.
+QString VisibleText(const QString& text);
+
 // Windows-1250 bytes as UTF-8 in double quotes; quotes, backslashes and control characters are
-// escaped ("\r", "\0", "\x1F") so that a value always stays on one line.
+// escaped ("\r", "\0", "\x1F", "\x81") so that a value always stays on one line and shows every byte.
 std::string QuotedText(std::string_view bytes);
 
 // The text of a short string or a code in UTF-8, without quotes or escapes (for JSON); empty for

@@ -31,6 +31,15 @@ std::string Indexed(std::string_view name, int first, int second)
 
 QString Quoted(const QString& value) { return T(text::kQuoted).arg(value); }
 
+// A catalogue caption as a label: "Special entry 4, ...".
+QString Capitalised(const std::string& caption)
+{
+    QString label = QString::fromStdString(caption);
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
 // A text as a table cell shows it: quoted, or nothing.
 QString QuotedOrEmpty(const QString& value) { return value.isEmpty() ? QString() : Quoted(value); }
 
@@ -70,6 +79,7 @@ public:
     ReportSection Inputs() const;
     ReportSection SpecialInputs() const;
     ReportSection Outputs() const;
+    ReportSection HiddenSettings() const;
     bool AnyCodeSet() const { return !fields_.Text("SimPin").isEmpty() || !fields_.Text("SmsAccessCode").isEmpty(); }
 
 private:
@@ -119,10 +129,11 @@ QString Builder::Code(std::string_view name) const
     return options_.codes == ReportCodes::Shown ? code : T(text::kHiddenCode);
 }
 
+// Reserved bytes reach neither the window nor the module; every other field counts.
 bool Builder::NothingSet() const
 {
     for (const FieldInfo& field : FieldCatalogue()) {
-        if (field.Shown() && !fields_.IsDefault(field.name))
+        if ((field.Shown() || !field.image.empty()) && !fields_.IsDefault(field.name))
             return false;
     }
     return true;
@@ -130,12 +141,11 @@ bool Builder::NothingSet() const
 
 ReportSection Builder::Users() const
 {
-    ReportTable table{{T(text::kUser), T(text::kPhoneNumber), T(text::kName), T(text::kNotes)}, {10, 22, 26, 42}, {}};
+    ReportTable table{{T(text::kUser), T(text::kPhoneNumber), T(text::kName), T(text::kNotes)}, {8, 20, 30, 42}, {}};
     for (int user = 1; user <= ro::kUserCount; ++user) {
         const QString number = users_.Number(user);
         const QString name = fields_.Text("UserNote[" + std::to_string(user) + "].Name");
-        QString notes = fields_.Text("UserNote[" + std::to_string(user) + "].Notes");
-        notes.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QString notes = fields_.TextLines("UserNote[" + std::to_string(user) + "].Notes");
         if (!number.isEmpty() || !name.isEmpty() || !notes.isEmpty())
             table.rows.push_back({QString::number(user), number, name, notes});
     }
@@ -224,13 +234,14 @@ QStringList Builder::EdgeRow(const EdgeFields& edge) const
     const FieldInfo& reaction = fields_.Field(edge.reaction);
     return {QString::fromStdString(reaction.row), QString::fromStdString(reaction.edge),
             ReactionWords(reaction, fields_.Byte(edge.reaction)),
-            NotificationWords(fields_.Byte(edge.notification), users_), QuotedOrEmpty(fields_.Text(edge.text))};
+            NotificationWords(fields_.Field(edge.notification), fields_.Byte(edge.notification), users_),
+            QuotedOrEmpty(fields_.Text(edge.text))};
 }
 
 void Builder::AddEdges(const std::vector<EdgeFields>& edges, std::vector<ReportBlock>& blocks, const char* noneActive) const
 {
     ReportTable table{{T(text::kInput), T(text::kEdge), T(text::kOutputsColumn), T(text::kInforms), T(text::kSmsText)},
-                      {15, 19, 20, 22, 24}, {}};
+                      {14, 16, 18, 30, 22}, {}};
     QStringList inactive;
     for (std::size_t i = 0; i < edges.size(); i += 2) {
         const bool firstIdle = EdgeIsDefault(edges[i]);
@@ -302,7 +313,7 @@ QString Builder::Confirmation(int output, int edge) const
     const QString smsText = fields_.Text(fields.text);
     if (notification == 0 && smsText.isEmpty())
         return T(text::kNobodyInformed);
-    const QString who = NotificationWords(notification, users_);
+    const QString who = NotificationWords(fields_.Field(fields.notification), notification, users_);
     return smsText.isEmpty() ? who : T(text::kConfirmation).arg(who, Quoted(smsText));
 }
 
@@ -360,6 +371,36 @@ ReportSection Builder::Outputs() const
     return section;
 }
 
+// What reaches the module although the window does not show it: the fields of the special
+// entries without controls and the flag bits without a box. A new file holds none of it, so this
+// lists what it holds in either scope. The other hidden bits are named where their bytes are.
+ReportSection Builder::HiddenSettings() const
+{
+    ReportFacts facts;
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (field.image.empty())
+            continue;
+        if (!field.Shown()) {
+            if (!fields_.IsDefault(field.name))
+                facts.facts.push_back({Capitalised(field.caption), fields_.ValueText(field.name)});
+            continue;
+        }
+        if (field.kind != FieldKind::Flags)
+            continue;
+        QStringList bits;
+        for (const FieldBit& bit : field.bits) {
+            if (!bit.offered && BitSet(field.name, bit.mask))
+                bits << QString::fromStdString(bit.meaning);
+        }
+        if (!bits.isEmpty())
+            facts.facts.push_back({Capitalised(field.caption), JoinedPhrases(bits)});
+    }
+    ReportSection section{T(text::kHiddenSettings), {}};
+    if (!facts.facts.empty())
+        section.blocks = {ReportParagraph{T(text::kHiddenSettingsNote)}, facts};
+    return section;
+}
+
 } // namespace
 
 ReportDocument BuildReport(const TSettingsRecord& record, const TUserNotes& notes, const ReportSource& source,
@@ -383,7 +424,7 @@ ReportDocument BuildReport(const TSettingsRecord& record, const TUserNotes& note
     if (options.scope == ReportScope::ChangedOnly)
         report.notes << T(text::kChangedOnly);
     for (ReportSection section : {builder.Users(), builder.Basic(), builder.Inputs(), builder.SpecialInputs(),
-                                  builder.Outputs()}) {
+                                  builder.Outputs(), builder.HiddenSettings()}) {
         if (!section.blocks.empty())
             report.sections.push_back(std::move(section));
     }

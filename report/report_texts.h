@@ -80,6 +80,7 @@ inline constexpr const char* kOutputsColumn = "Outputs";
 inline constexpr const char* kInforms = "Informs";
 inline constexpr const char* kSmsText = "SMS text";
 inline constexpr const char* kNoReaction = "no reaction";
+inline constexpr const char* kNoReactionButSet = "no reaction (set but not in effect: %1)";
 inline constexpr const char* kNobody = "nobody";
 inline constexpr const char* kNotShownInWindow = "%1 (not shown in the window)";
 inline constexpr const char* kSmsTo = "SMS to %1";
@@ -109,6 +110,12 @@ inline constexpr const char* kWhenOn = "When switched on";
 inline constexpr const char* kWhenOff = "When switched off";
 inline constexpr const char* kConfirmation = "%1; text %2";
 inline constexpr const char* kNobodyInformed = "nobody is informed";
+
+// What reaches the module without showing in the window.
+inline constexpr const char* kHiddenSettings = "Settings the window does not show";
+inline constexpr const char* kHiddenSettingsNote =
+    "These values reach the module as well, although the window does not show them. To be rid of them, "
+    "start again from a new settings file.";
 
 // Report files.
 inline constexpr const char* kUnknownFormat = "the report's file name must end in .pdf, .html or .htm";

@@ -46,6 +46,34 @@ const std::array<std::pair<std::uint8_t, const char*>, 6> kCallPhrases{{
     {ro::kClipToggleOutput2, text::kClipToggleOutput2},
 }};
 
+// The reaction options in the order the report names them: the alarm's own outputs, the two
+// outputs, the delay.
+constexpr std::array<std::uint8_t, 7> kReactionOrder{ro::kReactionSiren,      ro::kReactionImmobiliser,
+                                                     ro::kReactionOutput1On,  ro::kReactionOutput1Off,
+                                                     ro::kReactionOutput2On,  ro::kReactionOutput2Off,
+                                                     ro::kReactionDelayed};
+
+const FieldBit* BitOf(const FieldInfo& field, std::uint8_t mask)
+{
+    for (const FieldBit& bit : field.bits) {
+        if (bit.mask == mask)
+            return &bit;
+    }
+    return nullptr;
+}
+
+bool Offered(const FieldInfo& field, std::uint8_t mask)
+{
+    const FieldBit* bit = BitOf(field, mask);
+    return bit != nullptr && bit->offered;
+}
+
+// An option the window offers as it is; one it hides, marked so.
+QString AsShown(const QString& option, bool offered)
+{
+    return offered ? option : T(text::kNotShownInWindow).arg(option);
+}
+
 } // namespace
 
 ReportFields::ReportFields(const TSettingsRecord& record, const TUserNotes& notes) : record_(record), notes_(notes) {}
@@ -63,12 +91,31 @@ std::uint8_t ReportFields::Byte(std::string_view name) const
     return FieldBytes(Field(name), record_, notes_)[0];
 }
 
-QString ReportFields::Text(std::string_view name) const
+QString ReportFields::Shown(std::string_view name) const
 {
     const FieldInfo& field = Field(name);
     const QString value = FieldTextValue(field, FieldBytes(field, record_, notes_));
     const qsizetype end = value.indexOf(QChar(0));
     return end < 0 ? value : value.left(end);
+}
+
+QString ReportFields::Text(std::string_view name) const
+{
+    return VisibleText(Shown(name));
+}
+
+QString ReportFields::TextLines(std::string_view name) const
+{
+    QStringList lines = Shown(name).split(QLatin1String("\r\n"));
+    for (QString& line : lines)
+        line = VisibleText(line);
+    return lines.join(u'\n');
+}
+
+QString ReportFields::ValueText(std::string_view name) const
+{
+    const FieldInfo& field = Field(name);
+    return QString::fromStdString(FieldValueText(field, FieldBytes(field, record_, notes_)));
 }
 
 bool ReportFields::IsDefault(std::string_view name) const
@@ -102,21 +149,22 @@ QString JoinedPhrases(const QStringList& phrases)
 
 QString ReactionWords(const FieldInfo& field, std::uint8_t byte)
 {
-    QStringList words;
-    for (const FieldBit& bit : field.bits) {
-        if ((byte & bit.mask) == 0 || !bit.page.empty())
+    QStringList options;
+    QStringList shown; // the same, each marked when the window hides its box
+    for (std::uint8_t mask : kReactionOrder) {
+        const FieldBit* bit = BitOf(field, mask);
+        if ((byte & mask) == 0 || bit == nullptr || !bit->page.empty())
             continue;
-        if (bit.mask == ro::kReactionInactive)
-            words << T(text::kNoReaction);
-        else if (bit.offered)
-            words << QString::fromStdString(bit.meaning);
-        else
-            words << T(text::kNotShownInWindow).arg(QString::fromStdString(bit.meaning));
+        options << QString::fromStdString(bit->meaning);
+        shown << AsShown(options.back(), bit->offered);
     }
-    return words.isEmpty() ? QString::fromStdString(field.noBitSet) : words.join(T(text::kListSeparator));
+    if (byte & ro::kReactionInactive)
+        return options.isEmpty() ? T(text::kNoReaction)
+                                 : T(text::kNoReactionButSet).arg(options.join(T(text::kListSeparator)));
+    return shown.isEmpty() ? QString::fromStdString(field.noBitSet) : shown.join(T(text::kListSeparator));
 }
 
-QString NotificationWords(std::uint8_t byte, const ReportUsers& users)
+QString NotificationWords(const FieldInfo& field, std::uint8_t byte, const ReportUsers& users)
 {
     QStringList words;
     for (int user = 1; user <= ro::kUserCount; ++user) {
@@ -127,7 +175,16 @@ QString NotificationWords(std::uint8_t byte, const ReportUsers& users)
         QString who = users.Named(user);
         if (users.Number(user).isEmpty())
             who = T(text::kNoPhoneNumber).arg(who);
-        words << T(sms && call ? text::kSmsAndCallTo : sms ? text::kSmsTo : text::kCallTo).arg(who);
+        const bool smsOffered = Offered(field, ro::NotifySmsBit(user));
+        const bool callOffered = Offered(field, ro::NotifyClipBit(user));
+        if (sms && call && smsOffered && callOffered) {
+            words << T(text::kSmsAndCallTo).arg(who);
+            continue;
+        }
+        if (sms)
+            words << AsShown(T(text::kSmsTo).arg(who), smsOffered);
+        if (call)
+            words << AsShown(T(text::kCallTo).arg(who), callOffered);
     }
     return words.isEmpty() ? T(text::kNobody) : words.join(T(text::kListSeparator));
 }

@@ -20,12 +20,19 @@ public:
 
     const FieldInfo& Field(std::string_view name) const; // throws std::logic_error for a name not in the catalogue
     std::uint8_t Byte(std::string_view name) const;
-    // A text field as the window shows it: its characters up to the first NUL.
+    // A text field as the window shows it, its characters up to the first NUL, with those a
+    // reader cannot see written as the dump writes them ("\x81").
     QString Text(std::string_view name) const;
+    // A text of several lines (CR LF between them) the same way, one "\n" per line break.
+    QString TextLines(std::string_view name) const;
+    // The field's value as the dump prints it: "0x09 (output 1 on, delayed reaction)".
+    QString ValueText(std::string_view name) const;
     // True when the field holds what a new file holds (model/start_up_settings.h).
     bool IsDefault(std::string_view name) const;
 
 private:
+    QString Shown(std::string_view name) const; // up to the first NUL, as decoded
+
     const TSettingsRecord& record_;
     const TUserNotes& notes_;
 };
@@ -44,11 +51,14 @@ private:
 // "a, b and c".
 QString JoinedPhrases(const QStringList& phrases);
 
-// What an output-reaction byte switches: "output 1 on, siren on", "no reaction". Bits that have
-// a place of their own elsewhere (the exit-time function) are left to that place.
+// What an output-reaction byte switches, siren and immobiliser first, then the outputs, then the
+// delay: "siren on, output 1 on", "no reaction". With "inactive" set the other options are named
+// as not in effect. Bits that have a place of their own elsewhere (the exit-time function) are
+// left to that place.
 QString ReactionWords(const FieldInfo& field, std::uint8_t byte);
-// Who a notification byte informs: "SMS to User 1 (Jan), call to User 2"; "nobody".
-QString NotificationWords(std::uint8_t byte, const ReportUsers& users);
+// Who a notification byte informs: "SMS to User 1 (Jan), call to User 2"; "nobody". Options the
+// field's dialog hides (the output confirmations' calls) are marked as not shown in the window.
+QString NotificationWords(const FieldInfo& field, std::uint8_t byte, const ReportUsers& users);
 // What a call does (a CLIP flag byte, bits 0 to 6): "switches output 1 on and sends a report to
 // User 1 (Jan)"; "does nothing".
 QString CallWords(std::uint8_t flags, const ReportUsers& users);

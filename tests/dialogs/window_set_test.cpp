@@ -1,6 +1,7 @@
 // What `morvel set` makes of a file is what the window stores for the same values typed and
 // clicked into it.
 #include "fields/field_changes.h"
+#include "model/record_fields.h"
 #include "model/settings_file.h"
 #include "widgets/spin_edit.h"
 
@@ -62,6 +63,9 @@ TEST(WindowAndSet, StoreTheSameBytesForTheSameValues)
 {
     QTemporaryDir folder;
     LoaderRun run;
+    // Calls to users 2, 3 and 4 on output 2's confirmation, from a file: the window shows no
+    // CLIP boxes there and keeps only the call to user 2, who gets a number below.
+    run.model.record.bytes[SpecialNotificationOffset(2, 1)] = 0xA8;
     const SettingsModel startUp = Saved(run, folder.filePath(QStringLiteral("start.orv")));
 
     Type(run, "Enruser1", QStringLiteral("+48600111222"));
@@ -88,6 +92,7 @@ TEST(WindowAndSet, StoreTheSameBytesForTheSameValues)
     ClickReactionButton(run, QStringLiteral("BBConfigWorkWe3Re1"), {"ChBUS1SMS", "ChBUS2Clip"}, "BitBtn1");
     ClickReactionButton(run, QStringLiteral("BB_ConfigNumerSpecWe3Re1"), {"ChBNoActiv", "ChBonWy2In"}, "BitBtn1");
     ClickReactionButton(run, QStringLiteral("BBConfigWorkSpecWe1Re1"), {"ChBUS2SMS"}, "BitBtn1");
+    ClickReactionButton(run, QStringLiteral("BBConfigWorkSpecWe2Re1"), {"ChBUS1SMS"}, "BitBtn1");
     const SettingsModel window = Saved(run, folder.filePath(QStringLiteral("window.orv")));
     ASSERT_TRUE(run.boxes.shown.isEmpty()) << run.boxes.shown.join('\n').toStdString();
 
@@ -100,7 +105,7 @@ TEST(WindowAndSet, StoreTheSameBytesForTheSameValues)
           "ExitTime=20", "InputText[3][1]=Alarm: drzwi kierowcy ąę", "ClipUserFlags=enable output 1,report to user 1",
           "SpecialOutputReaction[5][2]=exit-time function", "InputOutputReaction[3][1]=siren on,immobiliser on",
           "InputNotification[3][1]=SMS user 1,CLIP user 2", "SpecialOutputReaction[3][1]=output 2 on",
-          "SpecialNotification[1][1]=SMS user 2"})
+          "SpecialNotification[1][1]=SMS user 2", "SpecialNotification[2][1]=SMS user 1"})
         changes.push_back(*ParseAssignment(QString::fromUtf8(assignment)));
     const ChangeResult result = ApplyFieldChanges(set.record, set.notes, changes);
     ASSERT_TRUE(result.refused.empty()) << result.refused.front().field << ": " << result.refused.front().problem;

@@ -195,8 +195,9 @@ TEST(FieldChanges, TurningAnOptionOffIsRefusedWhileItsTextStays)
     EXPECT_EQ(s.Value("EnableCode[1]"), "\"\"");
 }
 
-// Names tick the dialog's boxes and nothing else: what its hidden boxes hold stays, "inactive"
-// clears it, and the exit-time box sets bit 0 of byte 82 after the dialog.
+// Names tick the dialog's boxes and nothing else: what its hidden boxes hold stays, unless it
+// belongs to a user without a phone number (users 3 and 4 here), "inactive" clears it, and the
+// exit-time box sets bit 0 of byte 82 after the dialog.
 TEST(FieldChanges, NamesKeepWhatTheDialogCarriesUnseen)
 {
     struct Case {
@@ -214,6 +215,8 @@ TEST(FieldChanges, NamesKeepWhatTheDialogCarriesUnseen)
         {"ClipUnknownFlags", 0x80, "enable output 1", 0x81},
         {"Flags", 0xC0, "periodic report", 0x10},
         {"SpecialNotification[1][1]", 0x0A, "SMS user 1", 0x0B},
+        {"SpecialNotification[1][1]", 0xA8, "SMS user 1", 0x09},
+        {"SpecialNotification[2][2]", 0x20, "nobody", 0x00},
     };
     for (const Case& c : cases) {
         Settings s;

@@ -3,6 +3,7 @@
 // letters of the texts, and the codes only when asked for.
 #include "fields/field_changes.h"
 #include "model/defaults.h"
+#include "model/record_fields.h"
 #include "model/start_up_settings.h"
 #include "report/report_builder.h"
 #include "report/report_file.h"
@@ -59,7 +60,7 @@ const std::vector<QString> kCustomerFacts = {
     QStringLiteral("SMS centre +48602951111 (ERA)"),
     QStringLiteral("A call from a user switches output 1 on and sends a report to User 1 (Jan Kowalski)"),
     QStringLiteral("SMS programming on, access code ****"),
-    QStringLiteral("Input 3 (-) Connecting to GND immobiliser on, siren on SMS to User 1 (Jan Kowalski), "
+    QStringLiteral("Input 3 (-) Connecting to GND siren on, immobiliser on SMS to User 1 (Jan Kowalski), "
                    "call to User 2 (Anna Żółć) \"Alarm: drzwi kierowcy\""),
     QStringLiteral("Input 4 (+) Disconnecting from +12V output 1 on SMS to User 3 (Piotr Wiśniewski)"),
     QStringLiteral("Input 8 (+) Connecting to +12V no reaction call to User 1 (Jan Kowalski) \"Zażółć gęślą jaźń\""),
@@ -201,6 +202,65 @@ TEST_F(Report, ZeroTimersOfTheBareDefaultsAreReported)
     EXPECT_FALSE(text.contains(QStringLiteral("Nothing is set"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0 s"))) << text.toStdString();
 }
+
+// One setting of a new file changed, bytes the window may never write among them, and what the
+// report says of it.
+struct WordsCase {
+    const char* name;
+    void (*change)(SettingsModel&);
+    const char* holds;
+    const char* lacks;
+    ReportScope scope = ReportScope::Everything;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportWords : public Report, public testing::WithParamInterface<WordsCase> {};
+
+TEST_P(ReportWords, SayWhatTheBytesDo)
+{
+    SettingsModel model;
+    ApplyStartUpSettings(model.record);
+    GetParam().change(model);
+    for (ReportFormat format : {ReportFormat::Pdf, ReportFormat::Html}) {
+        const QString text = ReportText(model, format, {ReportCodes::Hidden, GetParam().scope});
+        const char* form = format == ReportFormat::Pdf ? "PDF" : "HTML";
+        EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().holds))) << form << " lacks it in: " << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(GetParam().lacks))) << form << " holds: " << GetParam().lacks;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ReportWords,
+    testing::Values(
+        WordsCase{"InactiveWithOtherBits",
+                  [](SettingsModel& m) { m.record.bytes[InputOutputReactionOffset(2, 1)] = 0x83; },
+                  "Input 2 (-) Connecting to GND no reaction (set but not in effect: siren on, delayed reaction) nobody",
+                  "no reaction, siren on"},
+        WordsCase{"ReactionInItsOrder",
+                  [](SettingsModel& m) { m.record.bytes[InputOutputReactionOffset(2, 2)] = 0x4F; },
+                  "siren on, immobiliser on, output 1 on, output 2 off, delayed reaction", "immobiliser on, siren on"},
+        WordsCase{"ConfirmationWithHiddenCall",
+                  [](SettingsModel& m) {
+                      UserNumber(m.record, 1).assign("+48600111222");
+                      m.record.bytes[SpecialNotificationOffset(1, 1)] = 0x03;
+                  },
+                  "When switched on SMS to User 1, call to User 1 (not shown in the window) nobody is informed",
+                  "SMS and call to User 1"},
+        WordsCase{"HiddenTextOnly", [](SettingsModel& m) { SpecialText(m.record, 4, 2).assign("stare"); },
+                  "Settings the window does not show These values reach the module as well, although the window does "
+                  "not show them. To be rid of them, start again from a new settings file. "
+                  "Special entry 4, edge 2: SMS text, not shown in the window \"stare\"",
+                  "Nothing is set", ReportScope::ChangedOnly},
+        WordsCase{"FlagBitsWithoutABox", [](SettingsModel& m) { m.record.bytes[12] = 0xC0; },
+                  "Output options unused bit 6 and unused bit 7", "Nothing is set", ReportScope::ChangedOnly},
+        // The window shows these times without a unit, and so does the report.
+        WordsCase{"AlarmTimesAsTheWindowShowsThem", [](SettingsModel& m) { m.record.bytes[1226] = 5; },
+                  "Time for entry 5 Time for exit 1 Time of siren alarm 1", "Time for entry 5 s"},
+        WordsCase{"BytesWithoutALetter",
+                  [](SettingsModel& m) { InputText(m.record, 1, 1).assign("Alarm\x81\x90"); },
+                  "Connecting to GND no reaction nobody \"Alarm\\x81\\x90\"", "\u0081"}),
+    [](const testing::TestParamInfo<WordsCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvel

@@ -188,6 +188,7 @@ TEST_F(MorvelTool, DumpNamesEveryFieldAndShowsTextsInUtf8)
     record.bytes[12] = 0x21;
     TUserNotes notes;
     UserNotesText(notes, 1).assign("a\r\nb");
+    UserName(notes, 2).assign("Ewa \x81\x98"); // bytes Windows-1250 has no letter for
     ASSERT_EQ(WriteSettingsFile(record, notes, Path("d.orv")), std::nullopt);
 
     const ToolRun dump = Morvel({"dump", Path("d.orv")});
@@ -198,7 +199,8 @@ TEST_F(MorvelTool, DumpNamesEveryFieldAndShowsTextsInUtf8)
                              "InputOutputReaction[8][2] = 0x00 (no output)\n",
                              "InputNotification[8][2] = 0x06 (CLIP user 1, SMS user 2)\n",
                              "Flags = 0x21 (output 1 by SMS, SMS programming)\n",
-                             "UserNote[1].Notes = \"a\\r\\nb\"\n", "SirenTime = 0\n"})
+                             "UserNote[1].Notes = \"a\\r\\nb\"\n", "UserNote[2].Name = \"Ewa \\x81\\x98\"\n",
+                             "SirenTime = 0\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line;
     // 33 timers, flags and codes, 60 reaction, notification and reserved bytes, 31 texts,
     // 3 alarm times, 8 notes fields: one line each.

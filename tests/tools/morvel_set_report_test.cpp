@@ -152,6 +152,43 @@ TEST_F(SetAndReport, ReportWritesAPdfAndAnHtmlPageWithoutADisplay)
     EXPECT_EQ(html.find("1234"), std::string::npos);
 }
 
+TEST_F(SetAndReport, ReportPrintsTheCodesOnlyWithShowCodesAndLeavesOutDefaultsWithChangedOnly)
+{
+    ASSERT_EQ(Morvel({"defaults", Path("a.orv")}).exitCode, 0);
+    ASSERT_EQ(Morvel({"set", Path("a.orv"), "UserNote[1].Name=Jan", "SimPin=1234", "Flags=SMS programming",
+                      "SmsAccessCode=ab12"})
+                  .exitCode,
+              0);
+    struct Case {
+        std::vector<std::string> flags;
+        std::vector<const char*> holds;
+        std::vector<const char*> lacks;
+    };
+    const Case cases[] = {
+        {{}, {"Jan", "****", "Time for exit", "Input timers"}, {"1234", "ab12"}},
+        {{"--show-codes"}, {"1234", "access code ab12", "Time for exit"}, {"****"}},
+        {{"--changed-only"}, {"Jan", "****", "SMS programming"}, {"1234", "ab12", "Time for exit", "Input timers"}},
+        {{"--changed-only", "--show-codes"}, {"Jan", "1234", "ab12"}, {"****", "Time for exit"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"report"};
+        std::string command = "report ";
+        for (const std::string& flag : c.flags) {
+            arguments.push_back(flag);
+            command += flag + " ";
+        }
+        arguments.insert(arguments.end(), {Path("a.orv"), Path("a.html")});
+        const ToolRun run = Morvel(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Bytes bytes = ReadBytes(Path("a.html"));
+        const std::string html(bytes.begin(), bytes.end());
+        for (const char* text : c.holds)
+            EXPECT_NE(html.find(text), std::string::npos) << command << "lacks " << text;
+        for (const char* text : c.lacks)
+            EXPECT_EQ(html.find(text), std::string::npos) << command << "holds " << text;
+    }
+}
+
 TEST_F(SetAndReport, ReportIntoAFolderThatIsNotThereFailsAndLeavesNothing)
 {
     ASSERT_EQ(Morvel({"defaults", Path("a.orv")}).exitCode, 0);

@@ -17,9 +17,10 @@ namespace {
 constexpr const char* kDescription =
     "Writes the job report of a settings file for the customer: the users, the basic settings in\n"
     "words, what each input edge does (the idle ones in one line), the HIJACK and Arm/Disarm inputs\n"
-    "and the outputs with their codes, timers and confirmations. OUT's extension gives the format:\n"
-    ".pdf (A4 pages) or .html. The SIM PIN and the SMS access code are printed as **** unless\n"
-    "--show-codes is given. Needs no display.";
+    "and the outputs with their codes, timers and confirmations, then what reaches the module\n"
+    "although the window does not show it. OUT's extension gives the format: .pdf (A4 pages) or\n"
+    ".html. The SIM PIN and the SMS access code are printed as **** unless --show-codes is given.\n"
+    "Needs no display.";
 
 } // namespace
 
