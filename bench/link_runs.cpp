@@ -115,7 +115,11 @@ void ProgrammingWithVerify(benchmark::State& state)
             const LinkSession::Result read = session.ReadBack(port, inModule);
             if (read.end == RunEnd::ReadBackDone
                 && !morvel::CompareImages(session.ProgrammedImage(), inModule, morvel::protocol::kProgrammedImageBytes).empty())
-                return LinkSession::Result{RunEnd::Refused, QStringLiteral("the module differs")};
+            {
+                LinkSession::Result differs;
+                differs.text = QStringLiteral("the module differs"); // ends as Refused
+                return differs;
+            }
             return read;
         },
         RunEnd::ReadBackDone);
