@@ -142,7 +142,9 @@ void WireTrace::Record(WireDirection direction, std::string_view bytes)
     // The mask follows every byte, shown or not, to stay in step with the protocol.
     const std::size_t runsBefore = mask_.runsStarted();
     const std::string masked = mask_.Mask(direction, bytes);
-    if (side_ == Side::Module && mask_.runsStarted() != runsBefore)
+    // A run begins with its command: the tool's time restarts as it writes one, the module's as it
+    // receives one, so both traces of a run count from the same moment.
+    if (mask_.runsStarted() != runsBefore)
         start_ = clock_();
     const bool sent = (direction == WireDirection::ToModule) == (side_ == Side::Tool);
     const std::string shown = PrintableBytes(codes_ == SecretCodes::Masked ? std::string_view(masked) : bytes);

@@ -38,9 +38,10 @@ std::string PrintableBytes(std::string_view bytes);
 
 // One line per write and per reception, with the time since the run began:
 // "     12.4 ms  send  *2*1". The side says whose trace it is, and so which way is "send".
-// The tool's time counts from the trace's start (a command makes one before its runs). The module
-// cannot see when the tool began a run: its time counts from the reception that completed the
-// latest command that starts one ("*2*1", "*3*1"), and from the trace's start before the first.
+// A run begins with the command that starts it ("*2*1", "*3*1"): the time counts from the write
+// (the tool's side) or the reception (the module's side) that completed the latest such command,
+// and from the trace's start before the first, so a programming run and the read-back that
+// verifies it each start at 0.
 class WireTrace {
 public:
     using Sink = std::function<void(const std::string& line)>;

@@ -214,38 +214,43 @@ TEST(WireTraceSides, TheModulesTraceMasksWhatItReceives)
     EXPECT_TRUE(lines[4].ends_with("recv  ***bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb*1")) << lines[4];
 }
 
-// The module's time counts from the reception that completes a command starting a run; bytes
-// of a frame that look like one start nothing.
-TEST(WireTraceSides, TheModulesTimeCountsFromTheCommandThatBeganTheRun)
+// On both sides the time counts from the write or reception that completes a command starting a
+// run; bytes of a frame that look like one start nothing.
+TEST(WireTraceSides, TimeCountsFromTheCommandThatBeganTheRun)
 {
     using namespace std::chrono_literals;
-    std::chrono::steady_clock::time_point now{};
-    std::vector<std::string> lines;
-    WireTrace trace{[&](const std::string& line) { lines.push_back(line); }, WireTrace::Side::Module,
-                    SecretCodes::Shown, [&] { return now; }};
-    now += 5s;
-    trace.Record(WireDirection::ToModule, "xy");
-    now += 2s;
-    trace.Record(WireDirection::ToModule, "*2*1");
-    now += 12500us;
-    trace.Record(WireDirection::FromModule, "OK*1");
-    now += 100ms;
-    trace.Record(WireDirection::ToModule, "*0*3*1" + std::string(21, 'x') + "*1");
-    now += 7s;
-    trace.Record(WireDirection::ToModule, "*3");
-    now += 1ms;
-    trace.Record(WireDirection::ToModule, "*1");
-    now += 3ms;
-    trace.Note("port lost");
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "    5000.0 ms  recv  xy",
-                         "       0.0 ms  recv  *2*1",
-                         "      12.5 ms  send  OK*1",
-                         "     112.5 ms  recv  *0*3*1xxxxxxxxxxxxxxxxxxxxx*1",
-                         "    7112.5 ms  recv  *3",
-                         "       0.0 ms  recv  *1",
-                         "       3.0 ms  ----  port lost",
-                     }));
+    for (const WireTrace::Side side : {WireTrace::Side::Module, WireTrace::Side::Tool}) {
+        const bool module = side == WireTrace::Side::Module;
+        const std::string toModule = module ? "recv" : "send", fromModule = module ? "send" : "recv";
+        std::chrono::steady_clock::time_point now{};
+        std::vector<std::string> lines;
+        WireTrace trace{[&](const std::string& line) { lines.push_back(line); }, side, SecretCodes::Shown,
+                        [&] { return now; }};
+        now += 5s;
+        trace.Record(WireDirection::ToModule, "xy");
+        now += 2s;
+        trace.Record(WireDirection::ToModule, "*2*1");
+        now += 12500us;
+        trace.Record(WireDirection::FromModule, "OK*1");
+        now += 100ms;
+        trace.Record(WireDirection::ToModule, "*0*3*1" + std::string(21, 'x') + "*1");
+        now += 7s;
+        trace.Record(WireDirection::ToModule, "*3");
+        now += 1ms;
+        trace.Record(WireDirection::ToModule, "*1");
+        now += 3ms;
+        trace.Note("port lost");
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "    5000.0 ms  " + toModule + "  xy",
+                             "       0.0 ms  " + toModule + "  *2*1",
+                             "      12.5 ms  " + fromModule + "  OK*1",
+                             "     112.5 ms  " + toModule + "  *0*3*1xxxxxxxxxxxxxxxxxxxxx*1",
+                             "    7112.5 ms  " + toModule + "  *3",
+                             "       0.0 ms  " + toModule + "  *1",
+                             "       3.0 ms  ----  port lost",
+                         }))
+            << (module ? "module" : "tool");
+    }
 }
 
 struct PrintCase {
