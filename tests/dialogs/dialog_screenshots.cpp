@@ -47,6 +47,22 @@ QPixmap WithTitle(QWidget& dialog)
     return picture;
 }
 
+// Once the event loop runs again (inside the modal dialog the caller is about to open), saves
+// the dialog's picture as NAME.png, sets `saved`, and closes the dialog.
+void ShootModalOnceShown(const QDir& folder, const QString& name, bool& saved)
+{
+    QTimer::singleShot(0, [&folder, name, &saved] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        (void)QTest::qWaitForWindowExposed(dialog);
+        const QString path = folder.filePath(name + QStringLiteral(".png"));
+        saved = WithTitle(*dialog).save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+        dialog->done(QDialog::Rejected);
+    });
+}
+
 // Clicks the window's button; while its dialog shows, saves the picture and cancels.
 bool Shoot(QWidget& window, const QString& button, const QDir& folder, const QString& name)
 {
@@ -56,16 +72,7 @@ bool Shoot(QWidget& window, const QString& button, const QDir& folder, const QSt
         return false;
     }
     bool saved = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        (void)QTest::qWaitForWindowExposed(dialog);
-        const QString path = folder.filePath(name + QStringLiteral(".png"));
-        saved = WithTitle(*dialog).save(path);
-        std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-        dialog->reject();
-    });
+    ShootModalOnceShown(folder, name, saved);
     clicked->click();
     return saved;
 }
@@ -120,16 +127,7 @@ bool ShootRefusedPort(TGlownaF& window, screenshots::PortOpenedAsNobody& port, c
         return false;
     box->setEditText(device.path());
     bool saved = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        (void)QTest::qWaitForWindowExposed(dialog);
-        const QString path = folder.filePath(QStringLiteral("port-permission-denied.png"));
-        saved = WithTitle(*dialog).save(path);
-        std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-        dialog->accept();
-    });
+    ShootModalOnceShown(folder, QStringLiteral("port-permission-denied"), saved);
     window.BprogramujClick();
     port.SetRefusing(false);
     return saved;
