@@ -223,13 +223,8 @@ TEST_F(WindowVerification, CompareWithAFileThatCannotBeReadSaysSo)
 
 class WindowVerificationAfterProgramming : public WindowVerification {
 protected:
-    static sim::ModuleOptions WornCell()
-    {
-        sim::ModuleOptions options;
-        options.corruptOffset = long(kUser2Slot + 5);
-        return options;
-    }
-    WindowVerificationAfterProgramming() : WindowVerification(WornCell()) {}
+    // A worn cell in user 2's number.
+    WindowVerificationAfterProgramming() : WindowVerification({.corruptOffset = long(kUser2Slot + 5)}) {}
 };
 
 TEST_F(WindowVerificationAfterProgramming, ReportsTheByteTheModuleKeptWrongly)
@@ -248,13 +243,7 @@ TEST_F(WindowVerificationAfterProgramming, ReportsTheByteTheModuleKeptWrongly)
 
 class WindowVerificationOfASilentModule : public WindowVerification {
 protected:
-    static sim::ModuleOptions Silent()
-    {
-        sim::ModuleOptions options;
-        options.repliesBeforeSilence = 0;
-        return options;
-    }
-    WindowVerificationOfASilentModule() : WindowVerification(Silent(), 200ms) {}
+    WindowVerificationOfASilentModule() : WindowVerification({.repliesBeforeSilence = 0}, 200ms) {}
 };
 
 TEST_F(WindowVerificationOfASilentModule, ATimedOutReadIsNeverVerified)
@@ -273,13 +262,7 @@ TEST_F(WindowVerificationOfASilentModule, ATimedOutReadIsNeverVerified)
 // list the line's damage as the module's settings.
 class WindowVerificationOverANoisyLine : public WindowVerification {
 protected:
-    static sim::ModuleOptions Noisy()
-    {
-        sim::ModuleOptions options;
-        options.garbageBytes = 5;
-        return options;
-    }
-    WindowVerificationOverANoisyLine() : WindowVerification(Noisy()) {}
+    WindowVerificationOverANoisyLine() : WindowVerification({.garbageBytes = 5}) {}
 };
 
 TEST_F(WindowVerificationOverANoisyLine, AReplyOfAnotherLengthIsNeverAVerdict)
