@@ -232,13 +232,24 @@ TEST_F(WindowVerificationAfterProgramming, ReportsTheByteTheModuleKeptWrongly)
     w.Get<QLineEdit>("Enruser2").setText("+48601234567");
     Action("VerifyAfterProgramming").trigger();
     ASSERT_TRUE(Action("VerifyAfterProgramming").isChecked());
-    w.window->BprogramujClick();
+    w.window->BprogramujClick(); // its store pass fills the record at once
+    const TSettingsRecord programmed = w.model.record;
+    auto controls = ControlStates(*w.window);
+    controls.erase(QStringLiteral("Bprogramuj")); // greyed while the run goes
+    controls.erase(QStringLiteral("BBload"));
     ASSERT_TRUE(WaitForReport());
     ASSERT_EQ(Table().rowCount(), 1);
     EXPECT_EQ(Table().item(0, 0)->text(), QStringLiteral("Telephone numbers / User 2 number"));
     EXPECT_EQ(Table().item(0, 2)->text(), QStringLiteral("\"+48611234567\""));
     EXPECT_TRUE(ListHolds(kProgrammingDone));
     EXPECT_EQ(List().item(List().count() - 1)->text(), kOneDiffers);
+    // The module's wrong byte reaches neither the record nor any control.
+    EXPECT_EQ(w.model.record, programmed);
+    auto after = ControlStates(*w.window);
+    EXPECT_EQ(after[QStringLiteral("Bprogramuj")], QStringLiteral("enabled "));
+    after.erase(QStringLiteral("Bprogramuj"));
+    after.erase(QStringLiteral("BBload"));
+    EXPECT_EQ(after, controls);
 }
 
 class WindowVerificationOfASilentModule : public WindowVerification {
