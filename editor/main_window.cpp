@@ -211,7 +211,7 @@ void TGlownaF::BuildMenu()
 void TGlownaF::BuildToolsMenu()
 {
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
-        *this, model_, *link_, *this, services_.files, [this] { return cbCom_->currentText(); },
+        *this, model_, *link_, services_.files, [this] { return cbCom_->currentText(); },
         [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); }});
     verification_->InsertMenu(*menuBar(), RequireControl<QMenu>(*this, QStringLiteral("Pomoc1")).menuAction());
 }

@@ -17,7 +17,6 @@ class QWidget;
 
 namespace morvel {
 
-class InfoList;
 class SettingsFileDialogs;
 class VerificationDialog;
 
@@ -32,8 +31,7 @@ public:
     struct Context {
         QWidget& window;              // the editor's controls, and the dialogs' parent
         const SettingsModel& model;   // copied, never changed
-        ModuleLink& link;
-        InfoList& infoList;
+        ModuleLink& link; // its information list takes the verification's lines
         SettingsFileDialogs& files;
         std::function<QString()> portName;
         std::function<void(const QString& file, const FileError& error)> showRefusedFile;

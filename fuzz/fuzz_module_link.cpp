@@ -27,7 +27,8 @@ enum class Event : std::uint8_t {
     TimeOut,
     LosePort,
     FailWrite,
-    // Added after the first corpus was kept: event bytes below 8 keep their meaning.
+    // New events go at the end. The kept inputs write each event as its own number (never a
+    // byte that reaches it through the modulo), so that an event added later leaves their meaning.
     ReceiveReadReplyFinely,
     PressReadBack,
     Count,

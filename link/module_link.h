@@ -111,9 +111,9 @@ public:
     void AppendLine(const QString& line) { Append(line); }
 
     const TEepromImage& readBackImage() const { return readBackImage_; }
-    // Bytes of the latest completed read-back's reply, from its first byte to its closing "*1":
-    // a module sends exactly protocol::kReadReplyBytes, so another count means a line that added
-    // or lost bytes and an image that cannot be trusted.
+    // Bytes the latest completed read-back gathered: every byte received from its start to the
+    // reception that held its closing "*1". A module sends exactly protocol::kReadReplyBytes, so
+    // another count means a line that added or lost bytes and an image that cannot be trusted.
     std::size_t readBackReplyBytes() const { return readBackReplyBytes_; }
     // The image the latest programming run sent (or is sending).
     const TEepromImage& programmedImage() const { return programmedImage_; }

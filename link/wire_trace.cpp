@@ -129,9 +129,9 @@ WireTrace::WireTrace(Sink sink, Side side, SecretCodes codes, Clock clock)
 {
 }
 
-std::string WireTrace::Stamp() const
+std::string WireTrace::Stamp(std::chrono::steady_clock::time_point now) const
 {
-    const std::chrono::duration<double, std::milli> since = clock_() - start_;
+    const std::chrono::duration<double, std::milli> since = now - start_;
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%10.1f ms  ", since.count());
     return stamp;
@@ -142,20 +142,22 @@ void WireTrace::Record(WireDirection direction, std::string_view bytes)
     // The mask follows every byte, shown or not, to stay in step with the protocol.
     const std::size_t runsBefore = mask_.runsStarted();
     const std::string masked = mask_.Mask(direction, bytes);
+    // One reading of the clock: a run's command stands at exactly 0.
+    const auto now = clock_();
     // A run begins with its command: the tool's time restarts as it writes one, the module's as it
     // receives one, so both traces of a run count from the same moment.
     if (mask_.runsStarted() != runsBefore)
-        start_ = clock_();
+        start_ = now;
     const bool sent = (direction == WireDirection::ToModule) == (side_ == Side::Tool);
     const std::string shown = PrintableBytes(codes_ == SecretCodes::Masked ? std::string_view(masked) : bytes);
     if (sink_)
-        sink_(Stamp() + (sent ? "send  " : "recv  ") + shown);
+        sink_(Stamp(now) + (sent ? "send  " : "recv  ") + shown);
 }
 
 void WireTrace::Note(std::string_view text)
 {
     if (sink_)
-        sink_(Stamp() + "----  " + std::string(text));
+        sink_(Stamp(clock_()) + "----  " + std::string(text));
 }
 
 } // namespace morvel

@@ -55,7 +55,7 @@ public:
     void Note(std::string_view text);
 
 private:
-    std::string Stamp() const;
+    std::string Stamp(std::chrono::steady_clock::time_point now) const;
 
     Sink sink_;
     Side side_;
