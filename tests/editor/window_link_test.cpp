@@ -5,6 +5,7 @@
 #include "model/defaults.h"
 #include "model/image_codec.h"
 #include "pty_module.h"
+#include "port_holder.h"
 #include "test_support.h"
 #include "widgets/spin_edit.h"
 
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -131,18 +131,14 @@ TEST(WindowLinkFailure, PortHeldByAnotherProgramShowsTheFailureAndWhoHoldsIt)
 {
     sim::PtyModule module({});
     const QString path = QString::fromStdString(module.PortPath());
-    QProcess holder;
-    holder.start(QStringLiteral(PORT_HELPER), {QStringLiteral("hold"), path});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(ProcessEventsUntil([&] { return holder.canReadLine(); }, 10s));
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
-    const qint64 holderPid = holder.processId();
+    PortHolder holder(path);
+    ASSERT_TRUE(holder.Holding());
+    const qint64 holderPid = holder.Pid();
 
     WindowUnderTest w;
     w.Get<QComboBox>("CBcom").setEditText(path);
     w.window->BprogramujClick();
-    holder.closeWriteChannel();
-    holder.waitForFinished();
+    holder.Release();
 
     ASSERT_EQ(w.boxes.shown.size(), 1u);
     EXPECT_EQ(w.boxes.shown[0].text, "Unable to open com port (win error code: 13)");

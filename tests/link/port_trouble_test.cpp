@@ -2,6 +2,7 @@
 // request on an open port.
 #include "link/serial_port.h"
 #include "pty_module.h"
+#include "port_holder.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -168,18 +169,14 @@ TEST(PortRefused, InUseHintNamesTheProcessThatHoldsThePort)
 {
     sim::PtyModule module({});
     const QString path = QString::fromStdString(module.PortPath());
-    QProcess holder;
-    holder.start(QStringLiteral(PORT_HELPER), {QStringLiteral("hold"), path});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(ProcessEventsUntil([&] { return holder.canReadLine(); }, std::chrono::seconds(10)));
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
-    const qint64 holderPid = holder.processId();
+    PortHolder holder(path);
+    ASSERT_TRUE(holder.Holding());
+    const qint64 holderPid = holder.Pid();
 
     SerialModulePort port;
     ASSERT_TRUE(port.SetPortName(path).ok());
     const PortResult result = port.Open();
-    holder.closeWriteChannel();
-    holder.waitForFinished();
+    holder.Release();
 
     EXPECT_TRUE(result.error.startsWith(kUnableToOpen)) << result.error.toStdString();
     EXPECT_TRUE(result.hint.startsWith(
