@@ -93,7 +93,9 @@ void ModuleVerification::OnRunEnded(RunEnd end, const QString& text)
     // A reply of another length is shifted: its differences would be the line's, not the module's.
     const std::size_t replyBytes = context_.link.readBackReplyBytes();
     if (end == RunEnd::ReadBackDone && replyBytes != protocol::kReadReplyBytes) {
-        Conclude(RunEnd::LinkBroken, Text(window_text::kMangledReadBack).arg(replyBytes).arg(protocol::kReadReplyBytes));
+        // Concluded as a broken link: "could not verify", with the report but no second box.
+        const QString why = Text(window_text::kMangledReadBack).arg(replyBytes).arg(protocol::kReadReplyBytes);
+        Conclude(RunEnd::LinkBroken, why);
         return;
     }
     Conclude(end, text.trimmed());

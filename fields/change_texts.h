@@ -1,7 +1,8 @@
 #pragma once
 
-// The fields layer's texts. What a refused change of a field says: the problem (%1 the value or the part of it at fault)
-// and the values the field takes. Field names and option names are inserted as they are.
+// The fields layer's texts. What a refused change of a field says: the problem (%1 the value or
+// the part of it at fault) and the values the field takes. Field names and option names are
+// inserted as they are.
 namespace morvel::change_text {
 
 // Problems.

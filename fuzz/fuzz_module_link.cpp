@@ -1,7 +1,7 @@
 // Drives the module link with a sequence of events decoded from the input: the two buttons, a
 // verification's read-back, the module's replies (raw bytes, pieces of "OK*1" and its kin, the
-// read reply in coarse or byte-fine slices), the time-out, a lost port and failed writes. After every event the rig checks the link's
-// properties and aborts on the first one broken.
+// read reply in coarse or byte-fine slices), the time-out, a lost port and failed writes. After
+// every event the rig checks the link's properties and aborts on the first one broken.
 #include "link_rig.h"
 
 #include <array>
