@@ -61,6 +61,9 @@ void Print(std::FILE* stream, const QString& text)
 
 void NameTheProgram()
 {
+    // QSettings keeps what the window remembers under the organisation's and the program's names.
+    QCoreApplication::setOrganizationName(Text(app_texts::kOrganisationName));
+    QCoreApplication::setOrganizationDomain(Text(app_texts::kOrganisationDomain));
     QCoreApplication::setApplicationName(Text(app_texts::kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVEL_VERSION));
     QGuiApplication::setDesktopFileName(Text(app_texts::kDesktopFileName));

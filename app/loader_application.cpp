@@ -12,8 +12,10 @@
 
 namespace morvel {
 
-LoaderApplication::LoaderApplication()
-    : window_(model_, WindowServices{boxes_, files_, port_, ListPortDescriptions, protocol::kReplyTimeout}),
+LoaderApplication::LoaderApplication(std::unique_ptr<QSettings> memory)
+    : memory_(std::move(memory)),
+      window_(model_, WindowServices{boxes_, files_, port_, ListPortDescriptions, protocol::kReplyTimeout, questions_,
+                                     *memory_}),
       outputReaction_(&window_),
       notification_(&window_),
       about_(&window_)

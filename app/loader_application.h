@@ -6,27 +6,36 @@
 #include "editor/main_window.h"
 #include "editor/message_boxes.h"
 #include "editor/settings_file_dialogs.h"
+#include "editor/unsaved_changes.h"
 #include "link/serial_port.h"
 #include "model/settings_record.h"
+
+#include <QSettings>
+
+#include <memory>
 
 namespace morvel {
 
 // Everything one run of the program owns, built in this order: the settings, the services the
 // window uses, the main window, then the output-reaction dialog, the notification dialog and
 // the about box, which the window gets to open. Destroyed in the reverse order.
-// Needs a QApplication.
+// Needs a QApplication. What the window remembers goes to `memory`, by default the user's
+// settings of the program (on Linux ~/.config/Morvel/morvel-loader.conf, or under
+// $XDG_CONFIG_HOME).
 class LoaderApplication {
 public:
-    LoaderApplication();
+    explicit LoaderApplication(std::unique_ptr<QSettings> memory = std::make_unique<QSettings>());
 
     TGlownaF& Window() { return window_; }
     TAboutBox& AboutBox() { return about_; }
 
 private:
     SettingsModel model_;
+    std::unique_ptr<QSettings> memory_;
     ModalMessageBoxes boxes_;
     QtSettingsFileDialogs files_;
     SerialModulePort port_;
+    ModalWindowQuestions questions_;
     TGlownaF window_;
     TFconfigNumberWeRe outputReaction_;
     TFConfigWorkWeRe notification_;

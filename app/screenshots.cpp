@@ -15,8 +15,10 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPixmap>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -101,7 +103,10 @@ int main(int argc, char** argv)
     if (!morvel::PrepareApplication())
         return 1;
 
-    morvel::LoaderApplication loader;
+    // A first start: nothing this machine remembers shows in the pictures.
+    const QTemporaryDir memoryFolder;
+    morvel::LoaderApplication loader(std::make_unique<QSettings>(
+        memoryFolder.filePath(QStringLiteral("morvel-loader.conf")), QSettings::IniFormat));
     morvel::TGlownaF& window = loader.Window();
     FillInformationList(window);
     window.show();

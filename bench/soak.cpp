@@ -277,7 +277,8 @@ private:
         case RunEnd::ProgrammingDone:
         case RunEnd::ReadDone:
         case RunEnd::ReadBackDone: ++tally.succeeded; break;
-        case RunEnd::TimedOut: ++tally.timedOut; break;
+        case RunEnd::TimedOut:
+        case RunEnd::Stopped: ++tally.timedOut; break;
         case RunEnd::LinkBroken: ++tally.broken; break;
         case RunEnd::Refused: ++tally.refused; break;
         }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,7 +40,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (!morvel::PrepareApplication())
         return 1;
-    morvel::LoaderApplication loader;
+    // Settings of its own: the probe neither reads nor changes what this machine's window remembers.
+    const QTemporaryDir memoryFolder;
+    morvel::LoaderApplication loader(std::make_unique<QSettings>(
+        memoryFolder.filePath(QStringLiteral("morvel-loader.conf")), QSettings::IniFormat));
     FirstPaint firstPaint;
     loader.Window().installEventFilter(&firstPaint);
     loader.Window().show();

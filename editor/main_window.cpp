@@ -6,31 +6,44 @@
 #include "editor/about_box.h"
 #include "editor/binding.h"
 #include "editor/entry_rules.h"
+#include "editor/file_drop.h"
 #include "editor/interlocks.h"
+#include "editor/load_changes.h"
+#include "editor/log_actions.h"
 #include "editor/menu_keys.h"
 #include "editor/message_boxes.h"
 #include "editor/module_verification.h"
 #include "editor/page_builder.h"
 #include "editor/pages.h"
 #include "editor/port_box.h"
+#include "editor/reaction_tooltips.h"
+#include "editor/recent_files.h"
 #include "editor/report_export.h"
 #include "editor/required_control.h"
+#include "editor/run_status.h"
 #include "editor/settings_file_dialogs.h"
+#include "editor/unsaved_changes.h"
+#include "editor/window_keys.h"
+#include "editor/window_memory.h"
 #include "editor/window_texts.h"
 #include "link/info_list.h"
 #include "link/run_timer.h"
+#include "link/timeout_step.h"
 #include "model/defaults.h"
 #include "model/settings_file.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -38,6 +51,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -94,6 +108,8 @@ int InfoListHeight(QListWidget& list, int lines)
 
 TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* parent)
     : QMainWindow(parent), model_(model), services_(std::move(services)),
+      memory_(std::make_unique<WindowMemory>(services_.settings)), monitoredPort_(services_.port),
+      trace_(std::make_unique<RunTrace>()),
       ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get())
 {
     setObjectName(QStringLiteral("GlownaF"));
@@ -107,19 +123,37 @@ TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* paren
     FormCreate();
     BuildToolsMenu();
     AddReportItem();
+    BuildRunItems();
     // Once every menu stands in the bar, so that each gets its keys.
     InstallMenuKeys(*this);
+    InstallWindowKeys(*this, *pageControl2_, *bProgramuj_, *bbLoad_);
+    logActions_ = new LogActions(*listBox1_, *trace_, services_.boxes, *this);
+    new FileDrop(*this, [this](const QString& file) { OpenSettingsFile(file); });
+    if (const QString folder = memory_->LastFolder(); !folder.isEmpty())
+        services_.files.SetStartFolder(folder);
+
+    // From here on, a change of a field is the operator's edit.
+    document_.WatchControls(*pageControl2_);
+    connect(&document_, &DocumentState::Changed, this, &TGlownaF::UpdateTitle);
+    for (int u = 1; u <= kUserCount; ++u) {
+        // The notification buttons' tips name the users as their fields show them.
+        for (const QString& name : {QStringLiteral("Enruser%1").arg(u), QStringLiteral("Eosoba%1").arg(u)})
+            connect(&RequireControl<QLineEdit>(*this, name), &QLineEdit::textChanged, this,
+                    [this] { DescribeReactionButtons(*this, model_.record); });
+    }
 
     resize(kWindowWidth, kWindowHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // Where and how large the operator left the window last time.
+    if (const QByteArray geometry = memory_->Geometry(); !geometry.isEmpty())
+        restoreGeometry(geometry);
 }
 
 TGlownaF::~TGlownaF()
 {
     if (busy_)
         QGuiApplication::restoreOverrideCursor();
-    services_.port.SetListener(nullptr);
 }
 
 void TGlownaF::BuildShell()
@@ -150,6 +184,7 @@ void TGlownaF::BuildShell()
 
     pageControl2_ = new QTabWidget(central);
     pageControl2_->setObjectName(QStringLiteral("PageControl2"));
+    // The starting height; the pages take what the window grows beyond its starting size.
     pageControl2_->setFixedHeight(kPagesHeight);
     pageControl2_->addTab(Scrollable(BuildBasicPage()), Caption("Basic"));
     pageControl2_->addTab(Scrollable(BuildNumbersPage()), Caption("Telephone numbers"));
@@ -171,15 +206,22 @@ void TGlownaF::BuildShell()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(strip);
-    column->addWidget(pageControl2_);
-    column->addWidget(information, 1);  // the rest of the window
+    column->addWidget(pageControl2_, 1);
+    column->addWidget(information);  // the rest of the starting height
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setFixedHeight(kStatusBarHeight);
+    // What the runs wait for and what a load or read left to say; a long text is cut rather
+    // than widening the window, and its tip holds it whole.
+    statusText_ = new QLabel(statusBar());
+    statusText_->setObjectName(QStringLiteral("StatusText"));
+    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(statusText_, 1);
 
     timer1_ = new QtRunTimer(services_.replyTimeout, this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->SetTimeoutHandler([this] { Timer1Timer(); });
+    watchedTimer_ = std::make_unique<WatchedRunTimer>(*timer1_, [this] { OnRunActivity(); });
 }
 
 void TGlownaF::BuildMenu()
@@ -192,10 +234,24 @@ void TGlownaF::BuildMenu()
     };
     QMenu* file = menuBar()->addMenu(Caption("File"));
     file->setObjectName(QStringLiteral("Plik1"));
-    connect(addItem(file, "Odczytaj3", "Load ..."), &QAction::triggered, this, &TGlownaF::Button2Click);
-    connect(addItem(file, "Zapiszjako2", "Save as ..."), &QAction::triggered, this, &TGlownaF::Button1Click);
+    newAction_ = addItem(file, "New", window_text::kNew);
+    newAction_->setShortcut(QKeySequence::New);
+    connect(newAction_, &QAction::triggered, this, &TGlownaF::NewClick);
+    loadAction_ = addItem(file, "Odczytaj3", "Load ...");
+    loadAction_->setShortcut(QKeySequence::Open);
+    connect(loadAction_, &QAction::triggered, this, &TGlownaF::Button2Click);
+    recentFiles_ = new RecentFilesMenu(*memory_, [this](const QString& name) { OpenSettingsFile(name); }, file);
+    file->addMenu(recentFiles_);
+    QAction* save = addItem(file, "Save", window_text::kSave);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &TGlownaF::SaveClick);
+    QAction* saveAs = addItem(file, "Zapiszjako2", "Save as ...");
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &TGlownaF::Button1Click);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    connect(addItem(file, "Wyjscie1", "Exit"), &QAction::triggered, this, &TGlownaF::Wyjscie1Click);
+    QAction* exit = addItem(file, "Wyjscie1", "Exit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &TGlownaF::Wyjscie1Click);
 
     QMenu* help = menuBar()->addMenu(Caption("Help"));
     help->setObjectName(QStringLiteral("Pomoc1"));
@@ -210,10 +266,47 @@ void TGlownaF::BuildMenu()
 // "Tools" between "File" and "Help"; it works with the link, so it comes after FormCreate.
 void TGlownaF::BuildToolsMenu()
 {
+    // The port a verification reads: a read-back the operator starts begins a trace of its own,
+    // the one after programming adds to the programming run's.
+    const auto verificationPort = [this] {
+        if (!link_->runInProgress() && !traceContinues_) {
+            trace_->Begin();
+            monitoredPort_.SetTrace(&trace_->Trace());
+        }
+        if (!link_->runInProgress())
+            runPort_ = cbCom_->currentText();
+        return cbCom_->currentText();
+    };
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
-        *this, model_, *link_, services_.files, [this] { return cbCom_->currentText(); },
+        *this, model_, *link_, services_.files, verificationPort,
         [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); }});
     verification_->InsertMenu(*menuBar(), RequireControl<QMenu>(*this, QStringLiteral("Pomoc1")).menuAction());
+    RememberVerifyOption();
+}
+
+// "Verify after programming" as the operator left it; on for a new operator, as the command
+// line verifies by default.
+void TGlownaF::RememberVerifyOption()
+{
+    auto& verify = RequireControl<QAction>(*this, QStringLiteral("VerifyAfterProgramming"));
+    verify.setChecked(memory_->VerifyAfterProgramming());
+    connect(&verify, &QAction::toggled, this, [this](bool on) { memory_->SetVerifyAfterProgramming(on); });
+}
+
+// "Stop" and the trace of the last run close the "Tools" menu.
+void TGlownaF::BuildRunItems()
+{
+    auto& tools = RequireControl<QMenu>(*this, QStringLiteral("ToolsMenu"));
+    tools.addSeparator();
+    QAction* saveTrace = tools.addAction(Caption(window_text::kSaveTrace));
+    saveTrace->setObjectName(QStringLiteral("SaveTrace"));
+    connect(saveTrace, &QAction::triggered, this, [this] { logActions_->SaveTrace(); });
+    stopAction_ = tools.addAction(Caption(window_text::kStop));
+    stopAction_->setObjectName(QStringLiteral("Stop"));
+    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setEnabled(false);
+    connect(stopAction_, &QAction::triggered, this, &TGlownaF::StopClick);
+    runStatus_ = new RunStatus(*statusText_, *link_, *timer1_, this);
 }
 
 // "Export report ..." closes the "Tools" menu, after a line.
@@ -262,8 +355,8 @@ void TGlownaF::ConnectReactionButtons()
 // closed and the information list empty.
 void TGlownaF::FormCreate()
 {
-    // 1. The port names, the first one selected.
-    cbCom_->FillAndSelectFirst();
+    // 1. The port names; the port of the last run that worked when it is there, else the first.
+    cbCom_->FillAndSelect(memory_->LastPort());
     // 2. The SMS-centre presets and the preset's number.
     FillSmsCentres(RequireControl<QComboBox>(*this, QStringLiteral("CBcentrum")));
     CBcentrumChange(*this);
@@ -274,10 +367,11 @@ void TGlownaF::FormCreate()
     LoadRecordPass(*this, model_.record);
     LoadUserNotes(*this, model_.notes);
     RunOutputFlagRules(false);
-    // 8. and 9. The link with its framer and its store of read bytes.
+    AfterLoadPass();
+    // 8. and 9. The link with its framer and its store of read bytes. Its port traces every run.
     link_ = std::make_unique<ModuleLink>(
-        LinkEnvironment{*this, *this, *timer1_, services_.port, *this}, model_.record, model_.image);
-    services_.port.SetListener(link_.get());
+        LinkEnvironment{*this, *this, *watchedTimer_, monitoredPort_, *this}, model_.record, model_.image);
+    monitoredPort_.SetTrace(&trace_->Trace());
 }
 
 void TGlownaF::RunOutputFlagRules(bool withReportRule)
@@ -311,38 +405,101 @@ void TGlownaF::ShowingErrors(Action action)
 
 void TGlownaF::BprogramujClick()
 {
+    // During a verification the link refuses the run with its line.
+    if (!link_->readingBack()) {
+        if (!ConfirmProgrammingWarnings())
+            return;
+        if (!link_->runInProgress()) {
+            trace_->Begin();
+            monitoredPort_.SetTrace(&trace_->Trace());
+        }
+        runPort_ = cbCom_->currentText();
+    }
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
+}
+
+bool TGlownaF::ConfirmProgrammingWarnings()
+{
+    return true;
 }
 
 void TGlownaF::BBloadClick()
 {
+    // A read replaces the settings the editor shows (all but the names and notes).
+    if (!link_->readingBack() && !SettleUnsavedChanges())
+        return;
+    // A read started over one going on keeps its trace; one during programming has its own port.
+    if (!link_->runInProgress()) {
+        trace_->Begin();
+        monitoredPort_.SetTrace(&trace_->Trace());
+    }
+    if (!ProgrammingGoesOn())
+        runPort_ = cbCom_->currentText();
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
 }
 
 void TGlownaF::Timer1Timer()
 {
+    // What the run waited for, before the time-out ends it.
+    timeOutStep_ = WaitingStep(*link_);
     link_->Timer1Timer();
+    timeOutStep_.clear();
+}
+
+void TGlownaF::StopClick()
+{
+    link_->Stop();
 }
 
 void TGlownaF::Button1Click()
 {
+    SaveAs();
+}
+
+void TGlownaF::SaveClick()
+{
+    if (document_.source() == DocumentState::Source::File)
+        SaveTo(document_.file());
+    else
+        SaveAs();
+}
+
+bool TGlownaF::SaveAs()
+{
     const std::optional<QString> name = services_.files.ChooseFileToSave(this, openDialogFileName_);
-    if (!name)
-        return;
+    return name && SaveTo(*name);
+}
+
+bool TGlownaF::SaveTo(const QString& name)
+{
+    bool saved = false;
     ShowingErrors([&] {
         StoreRecordPass(*this, model_.record);
         StoreUserNotes(*this, model_.notes);
-        if (const auto error = WriteSettingsFile(model_.record, model_.notes, ToPath(*name)))
+        if (const auto error = WriteSettingsFile(model_.record, model_.notes, ToPath(name))) {
             ShowFileError(*error);
-        else
-            lastSettingsFile_ = *name;
+            return;
+        }
+        document_.SetFile(name);
+        Remember(name);
+        saved = true;
     });
+    return saved;
 }
 
 void TGlownaF::Button2Click()
 {
+    if (ProgrammingGoesOn() || !SettleUnsavedChanges())
+        return;
     if (const std::optional<QString> name = services_.files.ChooseFileToLoad(this))
         LoadSettingsFile(*name);
+}
+
+void TGlownaF::OpenSettingsFile(const QString& name)
+{
+    if (ProgrammingGoesOn() || !SettleUnsavedChanges())
+        return;
+    LoadSettingsFile(name);
 }
 
 void TGlownaF::LoadSettingsFile(const QString& name)
@@ -354,11 +511,129 @@ void TGlownaF::LoadSettingsFile(const QString& name)
             ShowRefusedFile(name, *error);
             return;
         }
+        {
+            const DocumentState::Loading loading(document_);
+            LoadRecordPass(*this, model_.record);
+            LoadUserNotes(*this, model_.notes);
+            RunOutputFlagRules(true);
+        }
+        AfterLoadPass();
+        document_.SetFile(name);
+        Remember(name);
+        // Values the controls could not take as the file holds them.
+        const QStringList changed = ChangedByLoad(*this, model_.record, model_.notes, true);
+        ShowNote(ChangedByLoadNote(changed), changed.join(u'\n'));
+    });
+}
+
+void TGlownaF::NewClick()
+{
+    if (ProgrammingGoesOn() || !SettleUnsavedChanges())
+        return;
+    // What start-up puts into the record, the notes and the controls.
+    ApplyDefaults(model_.record);
+    model_.notes = TUserNotes{};
+    {
+        const DocumentState::Loading loading(document_);
         LoadRecordPass(*this, model_.record);
         LoadUserNotes(*this, model_.notes);
-        RunOutputFlagRules(true);
-        lastSettingsFile_ = name;
-    });
+        RunOutputFlagRules(false);
+    }
+    AfterLoadPass();
+    openDialogFileName_.clear();
+    document_.SetStartUp();
+    ShowNote({});
+}
+
+bool TGlownaF::SettleUnsavedChanges()
+{
+    if (!document_.modified())
+        return true;
+    switch (services_.questions.AskToSaveChanges(this, UnsavedSettingsName())) {
+    case UnsavedChoice::Save:
+        return document_.source() == DocumentState::Source::File ? SaveTo(document_.file()) : SaveAs();
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString TGlownaF::UnsavedSettingsName() const
+{
+    switch (document_.source()) {
+    case DocumentState::Source::File:
+        return QFileInfo(document_.file()).fileName();
+    case DocumentState::Source::ModuleRead:
+        return Caption(window_text::kUnsavedFromRead).arg(document_.port());
+    case DocumentState::Source::StartUp:
+        break;
+    }
+    return Caption(window_text::kUnsavedNew);
+}
+
+// A file loaded or saved: first among the recent files, and its folder the dialogs' next start.
+void TGlownaF::Remember(const QString& settingsFile)
+{
+    const QFileInfo file(settingsFile);
+    recentFiles_->Add(file.absoluteFilePath());
+    memory_->SetLastFolder(file.absolutePath());
+    services_.files.SetStartFolder(file.absolutePath());
+}
+
+void TGlownaF::AfterLoadPass()
+{
+    // A text longer than its field shows its beginning, as the operator reads it.
+    for (QLineEdit* edit : pageControl2_->findChildren<QLineEdit*>())
+        edit->setCursorPosition(0);
+    DescribeReactionButtons(*this, model_.record);
+}
+
+void TGlownaF::ShowNote(const QString& text, const QString& tip)
+{
+    statusText_->setText(text);
+    statusText_->setToolTip(tip.isEmpty() ? text : tip);
+}
+
+void TGlownaF::UpdateTitle()
+{
+    setWindowTitle(document_.Title(Caption(kWindowCaption)));
+}
+
+bool TGlownaF::ProgrammingGoesOn() const
+{
+    return link_->progState() != ProgState::psIdle;
+}
+
+void TGlownaF::UseTextFileDialog(TextFileDialog& dialog)
+{
+    logActions_->UseFileDialog(dialog);
+}
+
+void TGlownaF::closeEvent(QCloseEvent* event)
+{
+    if (ProgrammingGoesOn() && !services_.questions.AskToAbandonProgramming(this)) {
+        event->ignore();
+        return;
+    }
+    if (!SettleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    // A run abandoned ends with its line, as a stop does.
+    link_->Stop();
+    memory_->SetGeometry(saveGeometry());
+    event->accept();
+}
+
+void TGlownaF::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // At the starting size the pages have their starting height and the information list the
+    // rest; what the window grows beyond it goes to the pages, and to a long port name.
+    pageControl2_->setMaximumHeight(kPagesHeight + std::max(0, height() - kWindowHeight));
+    cbCom_->FitWidth(kPortBoxWidth, std::max(0, width() - kWindowWidth));
 }
 
 // The report of what the editor shows: a store pass into copies, so that the record stays as
@@ -371,10 +646,11 @@ void TGlownaF::ExportReportClick()
         StoreRecordPass(*this, record);
         StoreUserNotes(*this, notes);
         const std::optional<ReportChoice> choice =
-            reportFile_->ChooseReportFile(this, ProposedReportName(lastSettingsFile_));
+            reportFile_->ChooseReportFile(this, ProposedReportName(document_.file()));
         if (!choice)
             return;
-        if (const auto error = WriteEditorReport(record, notes, lastSettingsFile_, verification_->VerdictFor(record), *choice))
+        if (const auto error =
+                WriteEditorReport(record, notes, document_.ReportSource(), verification_->VerdictFor(record), *choice))
             ShowFileError(*error);
     });
 }
@@ -396,6 +672,7 @@ void TGlownaF::ShowRefusedFile(const QString& name, const FileError& error)
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), detail.join(u'\n'));
 }
 
+// Without unsaved changes and with no programming run going, the window closes at once.
 void TGlownaF::Wyjscie1Click()
 {
     close();
@@ -426,6 +703,17 @@ UserFields CurrentUserFields(const QWidget& window)
     return users;
 }
 
+// Whether a user's name or notes field shows anything.
+bool HoldsNamesOrNotes(const QWidget& window)
+{
+    for (int u = 1; u <= kUserCount; ++u) {
+        if (!RequireControl<QLineEdit>(window, QStringLiteral("Eosoba%1").arg(u)).text().isEmpty()
+            || !RequireControl<QPlainTextEdit>(window, QStringLiteral("Muser%1").arg(u)).toPlainText().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString ContainerName(const QPushButton& button)
 {
     return button.parentWidget() ? button.parentWidget()->objectName() : QString();
@@ -433,22 +721,34 @@ QString ContainerName(const QPushButton& button)
 
 } // namespace
 
+// A reaction dialog writes its byte into the record when confirmed: a changed byte is an edit.
+template <typename Open>
+void TGlownaF::EditingReaction(Open open)
+{
+    const TSettingsRecord before = model_.record;
+    ShowingErrors(open);
+    if (model_.record != before) {
+        document_.MarkModified();
+        DescribeReactionButtons(*this, model_.record);
+    }
+}
+
 void TGlownaF::BB_ConfigNumerWe1Re1Click(const QPushButton& button)
 {
     if (outputReaction_)
-        ShowingErrors([&] { OpenInputOutputReaction(*outputReaction_, model_.record, button.objectName()); });
+        EditingReaction([&] { OpenInputOutputReaction(*outputReaction_, model_.record, button.objectName()); });
 }
 
 void TGlownaF::BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button)
 {
     if (outputReaction_)
-        ShowingErrors([&] { OpenSpecialOutputReaction(*outputReaction_, model_.record, button.objectName()); });
+        EditingReaction([&] { OpenSpecialOutputReaction(*outputReaction_, model_.record, button.objectName()); });
 }
 
 void TGlownaF::BBConfigWorkWe1Re1Click(const QPushButton& button)
 {
     if (notification_)
-        ShowingErrors([&] {
+        EditingReaction([&] {
             OpenInputNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(*this));
         });
 }
@@ -456,7 +756,7 @@ void TGlownaF::BBConfigWorkWe1Re1Click(const QPushButton& button)
 void TGlownaF::BBConfigWorkSpecWe1Re1Click(const QPushButton& button)
 {
     if (notification_)
-        ShowingErrors([&] {
+        EditingReaction([&] {
             OpenSpecialNotification(*notification_, model_.record, button.objectName(), ContainerName(button),
                                     CurrentUserFields(*this));
         });
@@ -507,6 +807,25 @@ void TGlownaF::SetBusyCursor(bool busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+    if (!busy) {
+        SetEditingEnabled(true);
+        return;
+    }
+    // Once the run has stored the controls: a field that loses the focus as it is disabled
+    // brings its value into its range, and the store pass takes the value as typed.
+    QMetaObject::invokeMethod(
+        this, [this] { SetEditingEnabled(!busy_); }, Qt::QueuedConnection);
+}
+
+// A programming run sends what the controls held when it began: until it ends, they and the
+// commands that replace the settings are disabled. The pages can still be looked through.
+void TGlownaF::SetEditingEnabled(bool enabled)
+{
+    for (int page = 0; page < pageControl2_->count(); ++page)
+        pageControl2_->widget(page)->setEnabled(enabled);
+    newAction_->setEnabled(enabled);
+    loadAction_->setEnabled(enabled);
+    recentFiles_->SetAvailable(enabled);
 }
 
 bool TGlownaF::UserNumbersPass()
@@ -519,11 +838,28 @@ void TGlownaF::StoreControls()
     StoreRecordPass(*this, model_.record);
 }
 
-// After a module read: the record into the controls; the names and notes stay as they are.
+// After a module read: the record into the controls; the names and notes stay as they are. The
+// settings are now the module's: no file name is proposed for them.
 void TGlownaF::LoadControls()
 {
-    LoadRecordPass(*this, model_.record);
-    RunOutputFlagRules(false);
+    {
+        const DocumentState::Loading loading(document_);
+        LoadRecordPass(*this, model_.record);
+        RunOutputFlagRules(false);
+    }
+    AfterLoadPass();
+    openDialogFileName_.clear();
+    document_.SetModuleRead(runPort_, QDateTime::currentDateTime());
+    // Shown once the run has ended: the names and notes shown are not the module's, and values
+    // the controls could not take as read.
+    const QString kept = HoldsNamesOrNotes(*this) ? Caption(window_text::kNamesKept) : QString();
+    const QStringList changed = ChangedByLoad(*this, model_.record, model_.notes, false);
+    QStringList note{kept, ChangedByLoadNote(changed)};
+    QStringList tip = QStringList{kept} + changed;
+    note.removeAll(QString());
+    tip.removeAll(QString());
+    readNote_ = note.join(u' ');
+    readNoteTip_ = tip.join(u'\n');
 }
 
 void TGlownaF::ShowError(const QString& text, const QString& hint)
@@ -542,8 +878,27 @@ void TGlownaF::ShowLinkLost(const QString& text, const QString& hint)
 
 void TGlownaF::RunEnded(RunEnd end, const QString& text)
 {
+    if (end == RunEnd::ProgrammingDone || end == RunEnd::ReadDone || end == RunEnd::ReadBackDone)
+        memory_->SetLastPort(runPort_);
+    runStatus_->RunEnded(end, timeOutStep_);
+    if (end == RunEnd::ReadDone) {
+        ShowNote(readNote_, readNoteTip_);
+        readNote_.clear();
+        readNoteTip_.clear();
+    }
+    // The verification that follows programming adds to the programming run's trace.
+    traceContinues_ = end == RunEnd::ProgrammingDone;
     if (verification_)
         verification_->OnRunEnded(end, text);
+    traceContinues_ = false;
+    OnRunActivity();
+}
+
+// A run may have started, gone on or ended.
+void TGlownaF::OnRunActivity()
+{
+    runStatus_->Follow();
+    stopAction_->setEnabled(link_->runInProgress());
 }
 
 } // namespace morvel

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/document_state.h"
 #include "link/link_interfaces.h"
 #include "link/module_link.h"
+#include "link/monitored_port.h"
 #include "link/port_descriptions.h"
 #include "model/settings_file.h"
 #include "model/settings_record.h"
@@ -15,30 +17,44 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
+class QSettings;
 class QTabWidget;
 
 namespace morvel {
 
+class LogActions;
 class MessageBoxes;
 class PortBox;
 class ModuleVerification;
 class QtRunTimer;
+class RecentFilesMenu;
 class ReportFileDialog;
+class RunStatus;
+class RunTrace;
 class SettingsFileDialogs;
+class TextFileDialog;
+class WatchedRunTimer;
+class WindowMemory;
+class WindowQuestions;
 class TAboutBox;
 class TFConfigWorkWeRe;
 class TFconfigNumberWeRe;
 
 // What the window works with besides the settings: the message boxes, the file dialogs, the
-// serial port and the port list. main() passes the real ones, tests their fakes.
+// serial port and the port list, the questions before work is lost, and the settings in which
+// it remembers the operator's choices between sessions. main() passes the real ones, tests
+// their fakes and settings of their own.
 struct WindowServices {
     MessageBoxes& boxes;
     SettingsFileDialogs& files;
     ModulePort& port;
     PortLister listPorts;
     std::chrono::milliseconds replyTimeout;
+    WindowQuestions& questions;
+    QSettings& settings;
 };
 
 // The main window "Morvel Loader v 1.1 ENG": the port box and the two run buttons, the five
@@ -67,6 +83,11 @@ public:
     // What "Load ..." does with the chosen name; the name stays the open dialog's for the
     // next "Save as ...".
     void LoadSettingsFile(const QString& name);
+    void NewClick();         // File / "New": the start-up settings, after asking about unsaved changes
+    void SaveClick();        // File / "Save": to the file the settings came from, else as "Save as ..."
+    // A recent file or a dropped one: asks about unsaved changes, then loads it as "Load ..." does.
+    void OpenSettingsFile(const QString& name);
+    void StopClick();        // Tools / "Stop" (Esc): ends the run going on
     void Wyjscie1Click();    // File / "Exit"
     void InfoClick();        // Help / "About"
     void Kotaktzdziaemtechnicznym1Click();  // Help / Troubleshooting Guide / "Contact with support"
@@ -77,9 +98,19 @@ public:
     void BBConfigWorkSpecWe1Re1Click(const QPushButton& button);    // a special entry's notification
 
     const ModuleLink& Link() const { return *link_; }
+    // Where the settings came from and whether they are saved.
+    const DocumentState& Document() const { return document_; }
 
     // The dialog "Export report ..." asks with; the window's own Qt dialog until another is given.
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
+    // The dialog of "Save log ..." and "Save trace of the last run ...".
+    void UseTextFileDialog(TextFileDialog& dialog);
+
+protected:
+    // Exit and the close box: asks first during a programming run and about unsaved changes,
+    // then remembers the window's size and place.
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildShell();
@@ -92,8 +123,30 @@ private:
     void RunOutputFlagRules(bool withReportRule);
     template <typename Action>
     void ShowingErrors(Action action);
+    template <typename Open>
+    void EditingReaction(Open open);
     void ShowFileError(const FileError& error);
     void ShowRefusedFile(const QString& name, const FileError& error);
+    void BuildFileItems();
+    void BuildRunItems();
+    void RememberVerifyOption();
+    // Before the settings are replaced or closed: true when they may go (saved, discarded or
+    // unchanged), false when the operator cancels or the save fails.
+    bool SettleUnsavedChanges();
+    bool SaveAs();
+    bool SaveTo(const QString& name);
+    // What every load pass is followed by: texts shown from their start, the buttons' tips.
+    void AfterLoadPass();
+    // What the settings are called in the question about unsaved changes.
+    QString UnsavedSettingsName() const;
+    void Remember(const QString& settingsFile);
+    void ShowNote(const QString& text, const QString& tip = {});
+    void SetEditingEnabled(bool enabled);
+    void OnRunActivity();
+    bool ProgrammingGoesOn() const;
+    // Asks about what the checks before programming find; false when the operator cancels.
+    bool ConfirmProgrammingWarnings();
+    void UpdateTitle();
 
     // InfoList: ListBox1.
     int LineCount() const override;
@@ -115,17 +168,33 @@ private:
     SettingsModel& model_;
     WindowServices services_;
 
+    std::unique_ptr<WindowMemory> memory_;
+    DocumentState document_;
+    MonitoredPort monitoredPort_;  // the port as the link sees it, traced
+    std::unique_ptr<RunTrace> trace_;
+    bool traceContinues_ = false;  // the read-back after programming joins its trace
+    QString runPort_;              // the port of the run started last
+    QString timeOutStep_;          // what the run that is timing out waited for
+    QString readNote_, readNoteTip_; // what the status bar says once a read has ended
+
     PortBox* cbCom_ = nullptr;
     QPushButton* bProgramuj_ = nullptr;
     QPushButton* bbLoad_ = nullptr;
     QTabWidget* pageControl2_ = nullptr;
     QListWidget* listBox1_ = nullptr;
     QtRunTimer* timer1_ = nullptr;
+    std::unique_ptr<WatchedRunTimer> watchedTimer_;
+    QLabel* statusText_ = nullptr;
+    RunStatus* runStatus_ = nullptr;
+    LogActions* logActions_ = nullptr;
+    RecentFilesMenu* recentFiles_ = nullptr;
+    QAction* newAction_ = nullptr;
+    QAction* loadAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
     std::unique_ptr<ModuleLink> link_;
     std::unique_ptr<ModuleVerification> verification_;  // the "Tools" menu; uses link_
     bool busy_ = false;
     QString openDialogFileName_;  // the name last chosen to load; the save dialog proposes it
-    QString lastSettingsFile_;    // the file last loaded or saved, which the report names
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;
     ReportFileDialog* reportFile_ = nullptr;

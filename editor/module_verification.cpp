@@ -110,8 +110,8 @@ void ModuleVerification::Conclude(RunEnd end, const QString& failure)
     const QString editor = Text(window_text::kEditorColumn), module = Text(window_text::kModuleColumn);
     if (end != RunEnd::ReadBackDone) {
         AppendVerdict(Text(window_text::kVerificationImpossible).arg(failure));
-        // A port that could not be opened has had its box already.
-        if (end != RunEnd::Refused)
+        // A port that could not be opened has had its box already; a stop was the operator's own.
+        if (end != RunEnd::Refused && end != RunEnd::Stopped)
             report_->ShowReport(title, Text(window_text::kModuleUnreadable).arg(failure), {}, editor, module);
         return;
     }

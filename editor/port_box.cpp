@@ -2,8 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace morvel {
 
@@ -53,6 +58,27 @@ PortBox::PortBox(PortLister listPorts, QWidget* parent)
     , listPorts_(std::move(listPorts))
 {
     setItemDelegate(new PortEntryDelegate(this));
+    connect(this, &QComboBox::currentTextChanged, this, &PortBox::FollowText);
+}
+
+void PortBox::FollowText(const QString& text)
+{
+    setToolTip(text);
+    if (base_ > 0)
+        FitWidth(base_, room_);
+}
+
+void PortBox::FitWidth(int base, int room)
+{
+    base_ = base;
+    room_ = room;
+    // The text, the frame and the arrow: what the box needs to show its name whole.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize needed = style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(fontMetrics().horizontalAdvance(currentText()), fontMetrics().height()),
+        this);
+    setFixedWidth(std::clamp(needed.width(), base, base + room));
 }
 
 void PortBox::AddPorts()
@@ -71,11 +97,23 @@ void PortBox::AddPorts()
 
 void PortBox::FillAndSelectFirst()
 {
+    FillAndSelect({});
+}
+
+void PortBox::FillAndSelect(const QString& preferred)
+{
     clear();
     clearEditText(); // without ports the box starts empty for a typed name
     AddPorts();
-    if (count() > 0)
+    const int listed = preferred.isEmpty() ? -1 : findText(preferred, Qt::MatchExactly);
+    if (listed >= 0) {
+        setCurrentIndex(listed);
+    } else if (!preferred.isEmpty() && QFileInfo::exists(preferred)) {
+        setEditText(preferred);
+        lineEdit()->setCursorPosition(0);
+    } else if (count() > 0) {
         setCurrentIndex(0);
+    }
 }
 
 void PortBox::Refresh()

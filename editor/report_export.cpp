@@ -81,18 +81,15 @@ QString ProposedReportName(const QString& settingsFile)
 }
 
 std::optional<FileError> WriteEditorReport(const TSettingsRecord& record, const TUserNotes& notes,
-                                           const QString& settingsFile, const std::optional<QString>& verdict,
+                                           const QString& source, const std::optional<QString>& verdict,
                                            const ReportChoice& choice)
 {
     const std::optional<ReportFormat> format = ReportFormatFor(choice.fileName);
     if (!format)
         return FileError{report_text::kUnknownFormat, {}};
-    const QString settingsName = settingsFile.isEmpty()
-                                     ? T(window_text::kUnsavedSettings)
-                                     : T(window_text::kEditedSettings).arg(QFileInfo(settingsFile).fileName());
-    const ReportSource source{settingsName, T(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
+    const ReportSource header{source, T(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
                               QDateTime::currentDateTime(), verdict};
-    const ReportDocument report = BuildReport(record, notes, source, choice.options);
+    const ReportDocument report = BuildReport(record, notes, header, choice.options);
     return WriteReportFile(report, *format, std::filesystem::path(QFile::encodeName(choice.fileName).toStdString()));
 }
 

@@ -48,10 +48,11 @@ std::unique_ptr<QFileDialog> NewReportFileDialog(QWidget* parent, const QString&
 QString ProposedReportName(const QString& settingsFile);
 
 // Writes the report of the record and notes, made from the editor's state, to the chosen file.
-// `settingsFile` is the file the settings were last loaded from or saved to, empty for none;
+// `source` names the settings as the report's header shows them ("kowalski.orv, as the editor
+// holds it", "read from the module on ttyUSB0 at 2026-12-13 14:02");
 // `verdict` the line of a verification of these very settings, if there was one.
 std::optional<FileError> WriteEditorReport(const TSettingsRecord& record, const TUserNotes& notes,
-                                           const QString& settingsFile, const std::optional<QString>& verdict,
+                                           const QString& source, const std::optional<QString>& verdict,
                                            const ReportChoice& choice);
 
 } // namespace morvel

@@ -50,6 +50,8 @@ std::optional<QString> QtSettingsFileDialogs::ChooseFileToLoad(QWidget* parent)
 {
     if (!openDialog_)
         openDialog_ = NewDialog("OpenDialog1", QFileDialog::AcceptOpen);
+    if (!startFolder_.isEmpty())
+        openDialog_->setDirectory(startFolder_);
     return Run(*openDialog_, parent);
 }
 
@@ -58,7 +60,7 @@ std::optional<QString> QtSettingsFileDialogs::ChooseFileToSave(QWidget* parent, 
     // A fresh dialog each time: it proposes only the name given. A reused one would keep the
     // name chosen at the previous save when nothing was loaded (an empty name cannot be
     // selected), and offer to overwrite that file without a question.
-    const QString lastFolder = saveDialog_ ? saveDialog_->directory().absolutePath() : QString();
+    const QString lastFolder = saveDialog_ ? saveDialog_->directory().absolutePath() : startFolder_;
     saveDialog_ = NewDialog("SaveDialog1", QFileDialog::AcceptSave);
     if (!lastFolder.isEmpty())
         saveDialog_->setDirectory(lastFolder);

@@ -19,6 +19,9 @@ public:
     virtual std::optional<QString> ChooseFileToLoad(QWidget* parent) = 0;
     // The file to save to, proposing `proposedName`; nothing when the operator cancels.
     virtual std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& proposedName) = 0;
+    // The folder both dialogs open in until the operator goes elsewhere: that of the settings
+    // file last loaded or saved, in this session or an earlier one.
+    virtual void SetStartFolder(const QString& /*folder*/) {}
 };
 
 // The real dialogs OpenDialog1 and SaveDialog1: settings files ("*.orv") or all files, default
@@ -32,8 +35,10 @@ public:
 
     std::optional<QString> ChooseFileToLoad(QWidget* parent) override;
     std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& proposedName) override;
+    void SetStartFolder(const QString& folder) override { startFolder_ = folder; }
 
 private:
+    QString startFolder_;
     std::unique_ptr<QFileDialog> openDialog_;
     std::unique_ptr<QFileDialog> saveDialog_;
 };

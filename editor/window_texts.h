@@ -55,4 +55,76 @@ inline constexpr const char* kUnsavedSettings = "the editor's settings (not save
 inline constexpr const char* kEditedSettings = "%1, as the editor holds it";
 inline constexpr const char* kReportProgram = "Morvel Loader %1";
 
+// The window's title after the described caption: what the settings are and whether they are saved.
+inline constexpr const char* kTitleWithSource = "%1 - %2";
+inline constexpr const char* kTitleReadFrom = "read from %1";
+inline constexpr const char* kTitleUnsavedMark = " *";
+// The report's source after a module read: %1 the port, %2 the time of the read.
+inline constexpr const char* kReadSettings = "read from the module on %1 at %2";
+inline constexpr const char* kReadSettingsEdited = "read from the module on %1 at %2, then changed in the editor";
+
+// The questions before the operator's work is lost.
+inline constexpr const char* kQuestionCaption = "Morvel Loader";
+// %1: "kowalski.orv", "the settings read from ttyUSB0", "the new settings".
+inline constexpr const char* kSaveChangesQuestion = "Save the changes to %1?";
+inline constexpr const char* kSaveChangesDetail = "If you do not save them, your changes are lost.";
+inline constexpr const char* kUnsavedFromRead = "the settings read from %1";
+inline constexpr const char* kUnsavedNew = "the new settings";
+inline constexpr const char* kSaveButton = "Save";
+inline constexpr const char* kDiscardButton = "Discard";
+inline constexpr const char* kCancelButton = "Cancel";
+inline constexpr const char* kProgrammingGoesOn = "The module is being programmed. Close the window anyway?";
+inline constexpr const char* kProgrammingGoesOnDetail =
+    "If you close now, the module will hold a mix of old and new settings. Program it again before it is used.";
+inline constexpr const char* kCloseAnywayButton = "Close anyway";
+inline constexpr const char* kKeepProgrammingButton = "Keep programming";
+inline constexpr const char* kWarningsBeforeProgramming = "Check these settings before you program the module:";
+inline constexpr const char* kProgramAnywayButton = "Program anyway";
+inline constexpr const char* kStopAskingWarnings = "Do not ask again";
+
+// The status bar while a run waits for the module, and after a time-out.
+inline constexpr const char* kWaitingFor = "Waiting for %1, %2 s left. Esc stops the run.";
+inline constexpr const char* kAwaitingReplyTo = "the module's reply to \"%1\"";
+inline constexpr const char* kAwaitingFrameReply = "the module's reply to frame %1 of %2";
+inline constexpr const char* kAwaitingClosingReply = "the module's closing reply after frame %1";
+inline constexpr const char* kAwaitingMemory = "the rest of the module's memory (%1 of %2 bytes)";
+// %1: kNoAnswerStep with the step that got no reply, or nothing.
+inline constexpr const char* kNoAnswerStatus = "No answer from module%1.";
+inline constexpr const char* kNoAnswerStep = ": %1";
+
+// The tips of the reaction buttons: what the byte behind each holds.
+inline constexpr const char* kReactionTip = "Reaction: %1";
+inline constexpr const char* kNotificationTip = "Informs: %1";
+
+// The information list's context menu and the trace of the last run.
+inline constexpr const char* kCopyLines = "Copy";
+inline constexpr const char* kCopyAllLines = "Copy all";
+inline constexpr const char* kSaveLog = "Save log ...";
+inline constexpr const char* kSaveLogTitle = "Save log";
+inline constexpr const char* kSaveTrace = "Save trace of the last run ...";
+inline constexpr const char* kSaveTraceTitle = "Save trace of the last run";
+inline constexpr const char* kNoTraceYet = "There is no run to save yet: program, read or verify the module first.";
+inline constexpr const char* kCannotWriteFile = "Cannot write %1.";
+inline constexpr const char* kTextFilesFilter = "Text files (*.txt)";
+inline constexpr const char* kAllFilesFilter = "All files (*)";
+
+// Fields a load pass could not take as they were; %1 their number or the one field, %2 the list.
+inline constexpr const char* kLoadChangedOne =
+    "1 loaded value could not be shown as it was; saving or programming stores it changed: %1";
+inline constexpr const char* kLoadChanged =
+    "%1 loaded values could not be shown as they were; saving or programming stores them changed: %2";
+inline constexpr const char* kLoadChangedField = "%1: %2 \u2192 %3";
+// After a read: the names and notes are not in the module.
+inline constexpr const char* kNamesKept =
+    "The users' names and notes are kept from the previous settings: the module does not hold them. \"New\" clears them.";
+
+// The menus the window adds to the described ones.
+inline constexpr const char* kNew = "New";
+inline constexpr const char* kSave = "Save";
+inline constexpr const char* kRecentFiles = "Recent files";
+inline constexpr const char* kStop = "Stop";
+// The tips of the run buttons, with their keys.
+inline constexpr const char* kProgramTip = "Program the settings into the module (%1)";
+inline constexpr const char* kReadTip = "Read the settings out of the module (%1)";
+
 } // namespace morvel::window_text

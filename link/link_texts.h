@@ -16,6 +16,11 @@ inline constexpr char kProgrammingDone[] = "Programowanie zakończone pomyślnie
 inline constexpr char kReadDone[] = "zaladowane ustawienia z eprom";
 inline constexpr char kNoAnswer[] = "No answer from module    ";
 
+// The operator stopped the run in progress.
+inline constexpr char kStopped[] = "Stopped by the operator.";
+inline constexpr char kStoppedProgramming[] =
+    "Programming stopped by the operator: the module holds a mix of old and new settings. Program it again.";
+
 // Which step of a run got no reply, told after kNoAnswer where there is room for it.
 inline constexpr char kNoReplyTo[] = "no reply to \"%1\"";
 inline constexpr char kNoReplyToFrame[] = "no reply to frame %1 of %2";

@@ -186,6 +186,20 @@ void ModuleLink::Timer1Timer()
     env_.hooks.RunEnded(RunEnd::TimedOut, why);
 }
 
+void ModuleLink::Stop()
+{
+    if (!runInProgress())
+        return;
+    const bool programming = progState_ != ProgState::psIdle;
+    const QString line = Text(programming ? texts::kStoppedProgramming : texts::kStopped);
+    Append(line);
+    env_.timer.Disable();
+    progState_ = ProgState::psIdle;
+    readState_ = ReadState::rsIdle;
+    LeaveBusy(env_.controls);
+    env_.hooks.RunEnded(RunEnd::Stopped, line);
+}
+
 void ModuleLink::OnReception(std::string_view bytes)
 {
     dataPacket_.HandleReception(bytes);

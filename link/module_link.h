@@ -29,6 +29,7 @@ enum class RunEnd {
     ReadDone,
     ReadBackDone, // a read-back has gathered the module's image (ModuleLink::readBackImage())
     TimedOut,
+    Stopped,    // the operator stopped it (ModuleLink::Stop)
     Refused,    // not started: a check failed, or the port could not be opened or written
     LinkBroken, // the port failed in the middle of a run
 };
@@ -89,6 +90,10 @@ public:
 
     // The time-out: "No answer from module    ", both runs idle, not busy.
     void Timer1Timer();
+    // The operator's "Stop": ends the runs in progress as the time-out does, with a line of its
+    // own (saying that a programming run cut short left the module half programmed). Nothing
+    // happens when no run is going.
+    void Stop();
 
     // The reply handler; `text` is the framer's whole buffer.
     void ComDataPacket2CustomStop(const std::string& text);

@@ -13,6 +13,7 @@
 #include "link/serial_port.h"
 #include "model/settings_record.h"
 #include "refused_port.h"
+#include "tests/support/window_services.h"
 #include "widgets/control_lookup.h"
 
 #include <QApplication>
@@ -162,7 +163,10 @@ int main(int argc, char** argv)
     QtSettingsFileDialogs files;
     SerialModulePort serialPort;
     screenshots::PortOpenedAsNobody port(serialPort);
-    TGlownaF window(model, WindowServices{boxes, files, port, SamplePorts, std::chrono::seconds(6)});
+    ModalWindowQuestions questions;
+    IsolatedSettings memory; // the pictures show a first start, whatever this machine remembers
+    TGlownaF window(model, WindowServices{boxes, files, port, SamplePorts, std::chrono::seconds(6), questions,
+                                          memory.settings});
     TFconfigNumberWeRe outputReaction(&window);
     TFConfigWorkWeRe notification(&window);
     TAboutBox about(&window);

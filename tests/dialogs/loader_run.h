@@ -15,6 +15,7 @@
 #include "widgets/control_lookup.h"
 
 #include "modal_driver.h"
+#include "window_services.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ public:
 // must not block: message boxes are recorded and file names chosen in advance.
 struct LoaderRun {
     explicit LoaderRun(QString portName = {})
-        : window(model, WindowServices{boxes, files, port, [portName] { return DescribeNames({portName}); }, std::chrono::milliseconds(6000)}),
+        : window(model, WindowServices{boxes, files, port, [portName] { return DescribeNames({portName}); },
+                                       std::chrono::milliseconds(6000), questions, memory.settings}),
           outputReaction(&window), notification(&window), about(&window)
     {
         window.AttachDialogs(outputReaction, notification, about);
@@ -76,6 +78,8 @@ struct LoaderRun {
     RecordingBoxes boxes;
     ChosenFile files;
     SerialModulePort port;
+    ScriptedQuestions questions;
+    IsolatedSettings memory;
     TGlownaF window;
     TFconfigNumberWeRe outputReaction;
     TFConfigWorkWeRe notification;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -236,6 +237,7 @@ TEST(WindowReactions, ProgrammingAndReadingTheModuleCarriesThemThrough)
         LoaderRun first(port);
         buttons = ChooseReactions(first);
         before = AppearanceOfAll(first, buttons);
+        first.Get<QAction>("VerifyAfterProgramming").setChecked(false); // the run's own line is the last
         first.window.BprogramujClick();
         ASSERT_TRUE(ProcessEventsUntil(
             [&] { return first.LastInformation() == QString::fromUtf8("Programowanie zakończone pomyślnie."); }, 10s))

@@ -8,6 +8,7 @@
 #include "rules_fixture.h"
 #include "rules_sample_record.h"
 #include "test_support.h"
+#include "window_services.h"
 #include "widgets/spin_edit.h"
 
 #include <QApplication>
@@ -65,8 +66,10 @@ protected:
     RecordingBoxes boxes;
     OneFileToLoad files;
     IdlePort port;
+    ScriptedQuestions questions;
+    IsolatedSettings memory;
     TGlownaF window{model, WindowServices{boxes, files, port, [] { return DescribeNames({"ttyS0"}); },
-                                          std::chrono::milliseconds(6000)}};
+                                          std::chrono::milliseconds(6000), questions, memory.settings}};
 };
 
 // The controls right after start-up: the defaults shown, spin edits at their minimum where the

@@ -10,6 +10,7 @@
 #include "editor/settings_file_dialogs.h"
 #include "link/serial_port.h"
 #include "model/settings_record.h"
+#include "window_services.h"
 
 #include <QStringList>
 
@@ -35,6 +36,8 @@ public:
 // Answers each dialog with the next prepared name, or a cancel when none is left.
 class ScriptedFileDialogs final : public SettingsFileDialogs {
 public:
+    void SetStartFolder(const QString& folder) override { startFolder = folder; }
+    QString startFolder;  // where the real dialogs would open
     std::optional<QString> ChooseFileToLoad(QWidget*) override { return Next(toLoad); }
     std::optional<QString> ChooseFileToSave(QWidget*, const QString& proposedName) override
     {
@@ -70,10 +73,17 @@ public:
 struct WindowUnderTest {
     // `ports` is what the port list gives; a test may change it while the window is open.
     explicit WindowUnderTest(QStringList portNames = {}, std::chrono::milliseconds timeout = std::chrono::seconds(6))
-        : ports(DescribeNames(portNames)),
-          window(std::make_unique<TGlownaF>(
-              model, WindowServices{boxes, files, port, [this] { return ports; }, timeout}))
+        : ports(DescribeNames(portNames)), timeout(timeout), window(NewWindow())
     {
+    }
+
+    // The program ends and starts again: a new window over fresh settings, with what the
+    // first one remembered.
+    void Restart()
+    {
+        window.reset();
+        model = SettingsModel{};
+        window = NewWindow();
     }
 
     template <typename Control>
@@ -87,7 +97,17 @@ struct WindowUnderTest {
     ScriptedFileDialogs files;
     SerialModulePort port;
     PortDescriptions ports;
+    std::chrono::milliseconds timeout;
+    ScriptedQuestions questions;
+    IsolatedSettings memory;
     std::unique_ptr<TGlownaF> window;
+
+private:
+    std::unique_ptr<TGlownaF> NewWindow()
+    {
+        return std::make_unique<TGlownaF>(model, WindowServices{boxes, files, port, [this] { return ports; }, timeout,
+                                                                questions, memory.settings});
+    }
 };
 
 } // namespace morvel::window_test

@@ -166,6 +166,7 @@ TEST_F(WindowVerification, OtherRunsAreRefusedWhileTheModuleIsRead)
 
 TEST_F(WindowVerification, AVerificationIsRefusedDuringProgramming)
 {
+    Action("VerifyAfterProgramming").setChecked(false); // no read-back of its own after the run
     w.window->BprogramujClick();
     Action("VerifyModule").trigger();
     EXPECT_TRUE(ListHolds(kReadBackRefused));
@@ -176,6 +177,7 @@ TEST_F(WindowVerification, AVerificationIsRefusedDuringProgramming)
 
 TEST_F(WindowVerification, UncheckedProgrammingIsNotFollowedByARead)
 {
+    Action("VerifyAfterProgramming").trigger(); // on for a new operator
     EXPECT_FALSE(Action("VerifyAfterProgramming").isChecked());
     w.window->BprogramujClick();
     ASSERT_TRUE(ProcessEventsUntil([&] { return ListHolds(kProgrammingDone); }, 10s));
@@ -230,8 +232,7 @@ protected:
 TEST_F(WindowVerificationAfterProgramming, ReportsTheByteTheModuleKeptWrongly)
 {
     w.Get<QLineEdit>("Enruser2").setText("+48601234567");
-    Action("VerifyAfterProgramming").trigger();
-    ASSERT_TRUE(Action("VerifyAfterProgramming").isChecked());
+    ASSERT_TRUE(Action("VerifyAfterProgramming").isChecked()); // as a new operator finds it
     w.window->BprogramujClick(); // its store pass fills the record at once
     const TSettingsRecord programmed = w.model.record;
     auto controls = ControlStates(*w.window);
@@ -339,14 +340,16 @@ TEST(WindowMenus, FileToolsAndHelp)
         return list;
     };
     EXPECT_EQ(texts(w.window->menuBar()->actions()), (QStringList{"File", "Tools", "Help"}));
-    EXPECT_EQ(texts(w.Get<QMenu>("Plik1").actions()), (QStringList{"Load ...", "Save as ...", "-", "Exit"}));
+    EXPECT_EQ(texts(w.Get<QMenu>("Plik1").actions()),
+              (QStringList{"New", "Load ...", "Recent files", "Save", "Save as ...", "-", "Exit"}));
     EXPECT_EQ(texts(w.Get<QMenu>("Pomoc1").actions()), (QStringList{"About", "Troubleshooting Guide"}));
     EXPECT_EQ(texts(w.Get<QMenu>("Rozwiazywanieproblemw1").actions()), QStringList{"Contact with support"});
     EXPECT_EQ(texts(w.Get<QMenu>("ToolsMenu").actions()),
-              (QStringList{"Verify module", "Compare with file ...", "Verify after programming", "-", "Export report ..."}));
+              (QStringList{"Verify module", "Compare with file ...", "Verify after programming", "-", "Export report ...",
+                           "-", "Save trace of the last run ...", "Stop"}));
     const QAction* after = w.window->findChild<QAction*>("VerifyAfterProgramming");
     EXPECT_TRUE(after->isCheckable());
-    EXPECT_FALSE(after->isChecked());
+    EXPECT_TRUE(after->isChecked()); // a new operator's programming is verified, as on the command line
 }
 
 } // namespace

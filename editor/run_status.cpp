@@ -1,0 +1,103 @@
+#include "editor/run_status.h"
+
+#include "editor/window_texts.h"
+#include "link/protocol.h"
+#include "link/run_timer.h"
+
+#include <QLabel>
+
+namespace morvel {
+
+namespace {
+
+constexpr auto kTickInterval = std::chrono::milliseconds(250);
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString Command(std::string_view command)
+{
+    return QString::fromLatin1(command.data(), qsizetype(command.size()));
+}
+
+// What the run waits for: the reply to the command or frame last sent, or the rest of the memory.
+QString AwaitedReply(const ModuleLink& link)
+{
+    const int frameSent = link.frameCount() + 1;
+    switch (link.progState()) {
+    case ProgState::psStarting:
+        return Text(window_text::kAwaitingReplyTo).arg(Command(protocol::kStartProgramming));
+    case ProgState::psSending:
+        return Text(window_text::kAwaitingFrameReply).arg(frameSent).arg(protocol::kFrames);
+    case ProgState::psFinishing:
+        return Text(window_text::kAwaitingClosingReply).arg(frameSent);
+    case ProgState::psIdle:
+        break;
+    }
+    if (link.readState() != ReadState::rsReading)
+        return {};
+    const std::size_t gathered = link.readBytes().size();
+    if (gathered == 0)
+        return Text(window_text::kAwaitingReplyTo).arg(Command(protocol::kReadMemory));
+    return Text(window_text::kAwaitingMemory).arg(gathered).arg(protocol::kReadReplyBytes);
+}
+
+} // namespace
+
+RunStatus::RunStatus(QLabel& status, const ModuleLink& link, const QtRunTimer& timer, QObject* parent)
+    : QObject(parent), status_(status), link_(link), timer_(timer)
+{
+    ticker_.setInterval(kTickInterval);
+    connect(&ticker_, &QTimer::timeout, this, &RunStatus::Tick);
+}
+
+QString RunStatus::WaitingText(const ModuleLink& link, std::chrono::milliseconds left)
+{
+    const QString awaited = AwaitedReply(link);
+    if (awaited.isEmpty())
+        return {};
+    // Whole seconds, rounded up: "0 s left" would read as a run already over.
+    const auto seconds = (left.count() + 999) / 1000;
+    return Text(window_text::kWaitingFor).arg(awaited).arg(seconds);
+}
+
+void RunStatus::Follow()
+{
+    if (!link_.runInProgress())
+        return;
+    Tick();
+    if (!ticker_.isActive())
+        ticker_.start();
+}
+
+void RunStatus::Tick()
+{
+    const QString text = WaitingText(link_, timer_.RemainingTime());
+    if (text.isEmpty()) {
+        ticker_.stop();
+        if (showing_)
+            Show({});
+        return;
+    }
+    Show(text);
+    showing_ = true;
+}
+
+void RunStatus::RunEnded(RunEnd end, const QString& waitingStep)
+{
+    ticker_.stop();
+    if (end == RunEnd::TimedOut) {
+        const QString step = waitingStep.isEmpty() ? QString() : Text(window_text::kNoAnswerStep).arg(waitingStep);
+        Show(Text(window_text::kNoAnswerStatus).arg(step));
+    } else if (showing_) {
+        Show({});
+    }
+    showing_ = false;
+}
+
+void RunStatus::Show(const QString& text)
+{
+    status_.setText(text);
+    status_.setToolTip(text);
+}
+
+} // namespace morvel
