@@ -3,6 +3,8 @@
 #include "editor/binding.h"
 #include "editor/window_texts.h"
 #include "fields/settings_comparison.h"
+#include "link/protocol.h"
+#include "model/image_codec.h"
 
 namespace morvel {
 
@@ -11,12 +13,20 @@ QStringList ChangedByLoad(const QWidget& window, const TSettingsRecord& loaded, 
 {
     TSettingsRecord stored = loaded;
     StoreRecordPass(window, stored);
-    TUserNotes storedNotes = loadedNotes;
-    if (withNotes)
+    // The settings as the module takes them: a value that programs the same bytes (a code of
+    // NUL characters and an empty one) is no change.
+    TEepromImage before, after;
+    EncodeImage(loaded, before);
+    EncodeImage(stored, after);
+    std::vector<FieldDifference> differences = CompareImages(before, after, protocol::kProgrammedImageBytes);
+    if (withNotes) {
+        TUserNotes storedNotes = loadedNotes;
         StoreUserNotes(window, storedNotes);
+        const auto notes = CompareSettings(loaded, loadedNotes, loaded, storedNotes, ComparedBytes::Values);
+        differences.insert(differences.end(), notes.begin(), notes.end());
+    }
     QStringList changes;
-    for (const FieldDifference& difference :
-         CompareSettings(loaded, loadedNotes, stored, storedNotes, ComparedBytes::Values)) {
+    for (const FieldDifference& difference : differences) {
         const std::string& place = difference.place.empty() ? difference.name : difference.place;
         changes << QString::fromUtf8(window_text::kLoadChangedField)
                        .arg(QString::fromStdString(place), QString::fromStdString(difference.first),

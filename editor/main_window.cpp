@@ -70,6 +70,7 @@ constexpr int kWindowHeight = 686;
 constexpr int kTopStripHeight = 49;
 constexpr int kPagesHeight = 440;
 constexpr int kStatusBarHeight = 19;
+constexpr int kColumnSpacing = 2;
 constexpr int kPortBoxWidth = 145;
 constexpr int kRunButtonWidth = 105;
 constexpr int kRunButtonHeight = 33;
@@ -194,6 +195,7 @@ void TGlownaF::BuildShell()
     pageControl2_->setCurrentIndex(0);
 
     auto* information = NewGroupBox(central, "GroupBox1", Caption("Informations"));
+    information_ = information;
     listBox1_ = new QListWidget(information);
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     // Every line the link keeps stays in view: the list is at least as tall as all of them.
@@ -204,7 +206,7 @@ void TGlownaF::BuildShell()
 
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(kColumnSpacing);
     column->addWidget(strip);
     column->addWidget(pageControl2_, 1);
     column->addWidget(information);  // the rest of the starting height
@@ -633,6 +635,11 @@ void TGlownaF::resizeEvent(QResizeEvent* event)
     // At the starting size the pages have their starting height and the information list the
     // rest; what the window grows beyond it goes to the pages, and to a long port name.
     pageControl2_->setMaximumHeight(kPagesHeight + std::max(0, height() - kWindowHeight));
+    // The information list keeps the height it has at the starting size (the window's own bars
+    // and the strip take the same room at any height).
+    const int bars = height() - centralWidget()->height();
+    const int atStart = kWindowHeight - bars - kTopStripHeight - 2 * kColumnSpacing - kPagesHeight;
+    information_->setMaximumHeight(std::max(atStart, information_->minimumSizeHint().height()));
     cbCom_->FitWidth(kPortBoxWidth, std::max(0, width() - kWindowWidth));
 }
 
@@ -772,6 +779,7 @@ int TGlownaF::LineCount() const
 void TGlownaF::AddLine(const QString& text)
 {
     listBox1_->addItem(text);
+    LogActions::StampLine(*listBox1_, listBox1_->count() - 1);
     // Should a large desktop font leave room for fewer lines than the list keeps, the newest,
     // which tells how the latest run went, stays in view.
     listBox1_->scrollToBottom();
@@ -784,8 +792,10 @@ void TGlownaF::RemoveFirstLine()
 
 void TGlownaF::ReplaceLine(int index, const QString& text)
 {
-    if (QListWidgetItem* item = listBox1_->item(index))
+    if (QListWidgetItem* item = listBox1_->item(index)) {
         item->setText(text);
+        LogActions::StampLine(*listBox1_, index);
+    }
 }
 
 void TGlownaF::SetProgramButtonEnabled(bool enabled)

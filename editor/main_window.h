@@ -181,6 +181,7 @@ private:
     QPushButton* bProgramuj_ = nullptr;
     QPushButton* bbLoad_ = nullptr;
     QTabWidget* pageControl2_ = nullptr;
+    QWidget* information_ = nullptr;
     QListWidget* listBox1_ = nullptr;
     QtRunTimer* timer1_ = nullptr;
     std::unique_ptr<WatchedRunTimer> watchedTimer_;

@@ -51,9 +51,12 @@ public:
 // Everything one run of the program owns, with the window's services replaced where a test
 // must not block: message boxes are recorded and file names chosen in advance.
 struct LoaderRun {
-    explicit LoaderRun(QString portName = {})
+    // The window asks its questions with `askWith` (the real boxes), or else answers them as
+    // `questions` is told.
+    explicit LoaderRun(QString portName = {}, WindowQuestions* askWith = nullptr)
         : window(model, WindowServices{boxes, files, port, [portName] { return DescribeNames({portName}); },
-                                       std::chrono::milliseconds(6000), questions, memory.settings}),
+                                       std::chrono::milliseconds(6000), askWith ? *askWith : questions,
+                                       memory.settings}),
           outputReaction(&window), notification(&window), about(&window)
     {
         window.AttachDialogs(outputReaction, notification, about);

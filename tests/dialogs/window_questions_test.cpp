@@ -1,0 +1,114 @@
+// The questions the window asks before work is lost, as the real boxes ask them: their texts, their
+// buttons and what each button does.
+#include "loader_run.h"
+
+#include "model/settings_file.h"
+#include "pty_module.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace morvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The box's text, its detail and its buttons' captions, then clicks the named button.
+QStringList AnswerBox(QDialog& showing, const char* button)
+{
+    QStringList seen{showing.windowTitle()};
+    if (auto* box = qobject_cast<QMessageBox*>(&showing)) {
+        seen << box->text() << box->informativeText();
+        QStringList buttons; // in the order the desktop's style puts them
+        for (const QAbstractButton* shown : box->buttons())
+            buttons << shown->objectName() + ":" + shown->text();
+        buttons.sort();
+        seen << buttons;
+        if (box->checkBox())
+            seen << box->checkBox()->objectName() + ":" + box->checkBox()->text();
+    }
+    ClickButton(showing, button);
+    return seen;
+}
+
+struct UnsavedCase {
+    const char* button;
+    bool closes;
+    bool writesFile;
+};
+
+class WindowQuestionBoxes : public ::testing::TestWithParam<UnsavedCase> {};
+
+TEST_P(WindowQuestionBoxes, UnsavedChangesBeforeExit)
+{
+    const UnsavedCase& c = GetParam();
+    QTemporaryDir folder;
+    ModalWindowQuestions real;
+    LoaderRun run({}, &real);
+    run.files.name = folder.filePath("kowalski.orv");
+    run.window.show();
+    run.Get<QLineEdit>("EPin").setText("2222");
+    run.window.SaveClick();
+    run.Get<QLineEdit>("EPin").setText("3333");
+
+    QObject actions;
+    QStringList seen;
+    WhenModalShows(actions, [&](QDialog& showing) { seen = AnswerBox(showing, c.button); });
+    run.Get<QAction>("Wyjscie1").trigger();
+
+    EXPECT_EQ(seen, QStringList({"Morvel Loader", "Save the changes to kowalski.orv?",
+                                 "If you do not save them, your changes are lost.", "CancelChanges:Cancel",
+                                 "DiscardChanges:Discard", "SaveChanges:Save"}));
+    EXPECT_EQ(run.window.isVisible(), !c.closes);
+    SettingsModel saved;
+    ASSERT_EQ(ReadSettingsFile(QFile::encodeName(run.files.name).toStdString(), saved.record, saved.notes), std::nullopt);
+    EXPECT_EQ(saved.record.bytes[102], c.writesFile ? '3' : '2');
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WindowQuestionBoxes,
+                         ::testing::Values(UnsavedCase{"SaveChanges", true, true},
+                                           UnsavedCase{"DiscardChanges", true, false},
+                                           UnsavedCase{"CancelChanges", false, false}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// Closing during programming: the box says what the module is left with; "Keep programming" is
+// what Esc and Enter choose.
+TEST(WindowQuestionBoxes, ExitDuringProgrammingSaysTheModuleWillHoldAMix)
+{
+    sim::PtyModule module({.delay = 30ms});
+    module.Start();
+    ModalWindowQuestions real;
+    LoaderRun run(QString::fromStdString(module.PortPath()), &real);
+    run.Get<QAction>("VerifyAfterProgramming").setChecked(false);
+    run.window.show();
+    run.window.BprogramujClick();
+    ASSERT_TRUE(run.window.Link().runInProgress());
+
+    QObject actions;
+    QStringList seen;
+    WhenModalShows(actions, [&](QDialog& showing) {
+        auto* box = qobject_cast<QMessageBox*>(&showing);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->defaultButton()->objectName(), QString("KeepProgramming"));
+        EXPECT_EQ(box->escapeButton()->objectName(), QString("KeepProgramming"));
+        seen = AnswerBox(showing, "CloseAnyway");
+    });
+    run.window.close();
+
+    EXPECT_EQ(seen, QStringList({"Morvel Loader", "The module is being programmed. Close the window anyway?",
+                                 "If you close now, the module will hold a mix of old and new settings. Program it "
+                                 "again before it is used.",
+                                 "CloseAnyway:Close anyway", "KeepProgramming:Keep programming"}));
+    EXPECT_FALSE(run.window.isVisible());
+    EXPECT_FALSE(run.window.Link().runInProgress());
+    module.Stop();
+}
+
+} // namespace
+} // namespace morvel
