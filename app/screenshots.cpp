@@ -1,7 +1,7 @@
-// Writes a PNG of each page of the main window, of the about box, of a verification's report and
-// of the dialog that exports the job report into a folder, so that the look can be checked under
-// a real X server (scripts/screenshots runs it under Xvfb, together with
-// morvel-dialog-screenshots, which opens the reaction dialogs through their buttons).
+// Writes a PNG of each page of the main window, of the about box, of a verification's report, of
+// the dialog that exports the job report and of the window enlarged into a folder, so that the
+// look can be checked under a real X server (scripts/screenshots runs it under Xvfb, together
+// with morvel-dialog-screenshots, which opens the reaction dialogs through their buttons).
 #include "app/loader_application.h"
 #include "editor/report_export.h"
 #include "editor/verification_dialog.h"
@@ -9,11 +9,15 @@
 #include "link/link_texts.h"
 #include "model/defaults.h"
 #include "model/record_fields.h"
+#include "model/settings_file.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QSettings>
 #include <QTabWidget>
@@ -85,6 +89,49 @@ void FillInformationList(QWidget& window)
     list->addItems(run + QStringList{text(morvel::texts::kNoAnswer)} + run);
 }
 
+// The window with its title above it, which a bare X server draws no bar for.
+bool SaveWithTitle(QWidget& widget, const QDir& folder, const QString& name)
+{
+    const QPixmap body = widget.grab();
+    const QFontMetrics metrics(widget.font());
+    const int strip = metrics.height() + 8;
+    QPixmap picture(body.width(), body.height() + strip);
+    picture.fill(QColor(0x3c, 0x3f, 0x45));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 0, body.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, widget.windowTitle());
+    painter.drawPixmap(0, strip, body);
+    painter.end();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// The window enlarged, on the "Inputs" page, editing a blank module's backup: the title names the
+// file and marks the edit, the status bar says which values the load changed.
+bool ShootEnlarged(morvel::TGlownaF& window, QTabWidget& pages, const QDir& folder)
+{
+    const QTemporaryDir files;
+    const QString backup = files.filePath(QStringLiteral("kowalski.orv"));
+    morvel::SettingsModel blank;
+    morvel::ApplyDefaults(blank.record);
+    morvel::UserName(blank.notes, 1).assign("Jan Kowalski");
+    if (morvel::WriteSettingsFile(blank.record, blank.notes, QFile::encodeName(backup).toStdString()))
+        return false;
+    window.LoadSettingsFile(backup);
+    if (auto* name = window.findChild<QLineEdit*>(QStringLiteral("ETSMS_We1_Re1")))
+        name->setText(QStringLiteral("Drzwi kierowcy otwarte"));
+    window.resize(1000, 860);
+    pages.setCurrentIndex(2);
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    return SaveWithTitle(window, folder, QStringLiteral("enlarged-Inputs"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,5 +173,7 @@ int main(int argc, char** argv)
     if (ok)
         ok = ShootDialog(*morvel::NewReportFileDialog(&window, folder.filePath(QStringLiteral("customer.pdf"))), folder,
                          QStringLiteral("dialog-export-report"));
+    if (ok)
+        ok = ShootEnlarged(window, *pages, folder);
     return ok ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include "editor/window_keys.h"
 #include "editor/window_memory.h"
 #include "editor/window_texts.h"
+#include "fields/programming_warnings.h"
 #include "link/info_list.h"
 #include "link/run_timer.h"
 #include "link/timeout_step.h"
@@ -293,6 +294,17 @@ void TGlownaF::RememberVerifyOption()
     auto& verify = RequireControl<QAction>(*this, QStringLiteral("VerifyAfterProgramming"));
     verify.setChecked(memory_->VerifyAfterProgramming());
     connect(&verify, &QAction::toggled, this, [this](bool on) { memory_->SetVerifyAfterProgramming(on); });
+    // Beside it, whether the settings are checked before programming; "Do not ask again" in the
+    // warnings clears it, and here the operator sets it again.
+    auto& tools = RequireControl<QMenu>(*this, QStringLiteral("ToolsMenu"));
+    const QList<QAction*> items = tools.actions();
+    const qsizetype after = items.indexOf(&verify) + 1;
+    warnBeforeProgramming_ = new QAction(Caption(window_text::kWarnBeforeProgramming), &tools);
+    warnBeforeProgramming_->setObjectName(QStringLiteral("WarnBeforeProgramming"));
+    warnBeforeProgramming_->setCheckable(true);
+    warnBeforeProgramming_->setChecked(memory_->WarnBeforeProgramming());
+    tools.insertAction(after < items.size() ? items.at(after) : nullptr, warnBeforeProgramming_);
+    connect(warnBeforeProgramming_, &QAction::toggled, this, [this](bool on) { memory_->SetWarnBeforeProgramming(on); });
 }
 
 // "Stop" and the trace of the last run close the "Tools" menu.
@@ -420,9 +432,23 @@ void TGlownaF::BprogramujClick()
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
 }
 
+// What the checks before programming find in the settings the run would send, unless the
+// operator chose not to be asked. Wrong user numbers the link refuses itself, with its line.
 bool TGlownaF::ConfirmProgrammingWarnings()
 {
-    return true;
+    if (!memory_->WarnBeforeProgramming() || !CheckUserNumbers(*this))
+        return true;
+    TSettingsRecord record = model_.record;
+    StoreRecordPass(*this, record);
+    TUserNotes notes = model_.notes;
+    StoreUserNotes(*this, notes);
+    const QStringList findings = ProgrammingWarnings(record, notes);
+    if (findings.isEmpty())
+        return true;
+    const WarningsChoice choice = services_.questions.AskToProgramDespiteWarnings(this, findings);
+    if (choice.stopAsking)
+        warnBeforeProgramming_->setChecked(false);
+    return choice.program;
 }
 
 void TGlownaF::BBloadClick()

@@ -192,6 +192,7 @@ private:
     QAction* newAction_ = nullptr;
     QAction* loadAction_ = nullptr;
     QAction* stopAction_ = nullptr;
+    QAction* warnBeforeProgramming_ = nullptr;
     std::unique_ptr<ModuleLink> link_;
     std::unique_ptr<ModuleVerification> verification_;  // the "Tools" menu; uses link_
     bool busy_ = false;

@@ -13,6 +13,7 @@ inline constexpr const char* kToolsMenu = "Tools";
 inline constexpr const char* kVerifyModule = "Verify module";
 inline constexpr const char* kCompareWithFile = "Compare with file ...";
 inline constexpr const char* kVerifyAfterProgramming = "Verify after programming";
+inline constexpr const char* kWarnBeforeProgramming = "Warn before programming";
 
 // Lines of the information list.
 inline constexpr const char* kVerificationStarted = "Verification: reading the module ...";

@@ -64,4 +64,12 @@ inline constexpr const char* kTailOf = "tail of ";
 inline constexpr const char* kLengthOf = "length of ";
 inline constexpr const char* kImageByte = "image byte ";
 
+// What is worth a second look before programming. %1 the user, %2 where the settings send to
+// them; for the SMS centre %1 a place that sends an SMS, %2 where the number goes.
+inline constexpr const char* kWarningUser = "User %1";
+inline constexpr const char* kWarningNamedUser = "User %1 (%2)";
+inline constexpr const char* kWarningNoNumber = "%1 has no phone number, but is to be informed by: %2";
+inline constexpr const char* kWarningNoSmsCentre =
+    "SMS are to be sent (%1, and maybe more), but there is no SMS centre number: set it at %2";
+
 } // namespace morvel::change_text

@@ -1,7 +1,8 @@
 // Writes a PNG of each reaction dialog as the main window opens it, for an input, the HIJACK
-// input, the Arm/Disarm input and an output confirmation, of the open port drop-down and (when
-// run as root) of the message box for a port the user may not open, so that the look can be
-// checked under a real X server:  xvfb-run -a morvel-dialog-screenshots FOLDER
+// input, the Arm/Disarm input and an output confirmation, of the questions before work is lost,
+// of the open port drop-down and (when run as root) of the message box for a port the user may
+// not open, so that the look can be checked under a real X server:
+//   xvfb-run -a morvel-dialog-screenshots FOLDER
 // Each picture carries the dialog's title above it, since a bare X server draws no title bars.
 #include "dialogs/notification_dialog.h"
 #include "dialogs/output_reaction_dialog.h"
@@ -16,6 +17,7 @@
 #include "tests/support/window_services.h"
 #include "widgets/control_lookup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -134,6 +137,16 @@ bool ShootRefusedPort(TGlownaF& window, screenshots::PortOpenedAsNobody& port, c
     return saved;
 }
 
+// A question the window asks, shot as it shows and answered with its escape button (Cancel,
+// Keep programming), so that nothing is lost.
+bool ShootQuestion(const QDir& folder, const QString& name, const std::function<void()>& ask)
+{
+    bool saved = false;
+    ShootModalOnceShown(folder, name, saved);
+    ask();
+    return saved;
+}
+
 void Type(QWidget& window, const QString& field, const QString& text)
 {
     if (auto* edit = FindControl<QLineEdit>(window, field))
@@ -202,5 +215,16 @@ int main(int argc, char** argv)
         if (!Shoot(window, QString::fromLatin1(button), folder, QString::fromLatin1(name)))
             return 1;
     }
+    // The questions before work is lost: unsaved edits at Exit, and Exit during programming; and
+    // the warnings before programming (user 4 is informed but has no number, there is no SMS
+    // centre), after which the window is told not to warn again, so that the refused port shows.
+    if (!ShootQuestion(folder, QStringLiteral("question-unsaved-changes"), [&] { window.Wyjscie1Click(); })
+        || !ShootQuestion(folder, QStringLiteral("question-exit-during-programming"),
+                          [&] { questions.AskToAbandonProgramming(&window); })
+        || !ShootQuestion(folder, QStringLiteral("question-warnings-before-programming"),
+                          [&] { window.BprogramujClick(); }))
+        return 1;
+    if (auto* warn = window.findChild<QAction*>(QStringLiteral("WarnBeforeProgramming")))
+        warn->setChecked(false);
     return ShootPortDropDown(window, folder) && ShootRefusedPort(window, port, folder) ? 0 : 1;
 }

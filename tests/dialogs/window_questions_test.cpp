@@ -4,8 +4,10 @@
 
 #include "model/settings_file.h"
 #include "pty_module.h"
+#include "test_support.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -107,6 +109,50 @@ TEST(WindowQuestionBoxes, ExitDuringProgrammingSaysTheModuleWillHoldAMix)
                                  "CloseAnyway:Close anyway", "KeepProgramming:Keep programming"}));
     EXPECT_FALSE(run.window.isVisible());
     EXPECT_FALSE(run.window.Link().runInProgress());
+    module.Stop();
+}
+
+// The warnings before programming: what was found, "Program anyway" or "Cancel" (the default),
+// and a box to not be asked again, which only "Program anyway" takes at its word.
+TEST(WindowQuestionBoxes, WarningsBeforeProgrammingListTheFindings)
+{
+    sim::PtyModule module({});
+    module.Start();
+    ModalWindowQuestions real;
+    LoaderRun run(QString::fromStdString(module.PortPath()), &real);
+    run.Get<QAction>("VerifyAfterProgramming").setChecked(false);
+    run.window.show();
+    run.Get<QCheckBox>("ChBFlags_4").setChecked(true); // a report to user 1, who has no number, by SMS
+
+    QObject actions;
+    QStringList seen;
+    WhenModalShows(actions, [&](QDialog& showing) {
+        auto* box = qobject_cast<QMessageBox*>(&showing);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->defaultButton()->objectName(), QString("CancelProgramming"));
+        box->checkBox()->setChecked(true);
+        seen = AnswerBox(showing, "CancelProgramming");
+    });
+    run.window.BprogramujClick();
+    EXPECT_EQ(seen, QStringList({"Morvel Loader", "Check these settings before you program the module:",
+                                 QString::fromUtf8("\u2022 User 1 has no phone number, but is to be informed by: Basic / "
+                                                   "Periodic REPORT for USER 1 / Send report every\n"
+                                                   "\u2022 SMS are to be sent (Basic / Periodic REPORT for USER 1 / "
+                                                   "Send report every, and maybe more), but there is no SMS centre "
+                                                   "number: set it at Basic / SMS center no."),
+                                 "CancelProgramming:Cancel", "ProgramAnyway:Program anyway",
+                                 "StopAskingWarnings:Do not ask again"}));
+    EXPECT_FALSE(run.window.Link().runInProgress());
+    EXPECT_TRUE(run.Get<QAction>("WarnBeforeProgramming").isChecked()) << "cancelled: asked again next time";
+
+    WhenModalShows(actions, [&](QDialog& showing) {
+        qobject_cast<QMessageBox*>(&showing)->checkBox()->setChecked(true);
+        ClickButton(showing, "ProgramAnyway");
+    });
+    run.window.BprogramujClick();
+    EXPECT_TRUE(run.window.Link().runInProgress());
+    EXPECT_FALSE(run.Get<QAction>("WarnBeforeProgramming").isChecked());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !run.window.Link().runInProgress(); }, 10s));
     module.Stop();
 }
 
