@@ -31,6 +31,7 @@ enum class Event : std::uint8_t {
     // byte that reaches it through the modulo), so that an event added later leaves their meaning.
     ReceiveReadReplyFinely,
     PressReadBack,
+    Stop,
     Count,
 };
 
@@ -115,6 +116,9 @@ void RunEvent(morvel::fuzz::LinkRig& rig, InputReader& input)
         rig.PressReadBack(input.Bit(flags, 0), input.Bit(flags, 1));
         break;
     }
+    case Event::Stop:
+        rig.Stop();
+        break;
     case Event::Count:
         break;
     }

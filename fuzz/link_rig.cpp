@@ -168,6 +168,16 @@ void LinkRig::TimeOut()
     Check(before);
 }
 
+void LinkRig::Stop()
+{
+    const Before before = Snapshot(0, {});
+    link_.Stop();
+    Check(before);
+    FuzzRequire(!link_.runInProgress(), "a stop leaves no run going");
+    FuzzRequire(!before.runInProgress || hooks_.ends.back() == RunEnd::Stopped, "a stopped run ends as stopped");
+    FuzzRequire(before.runInProgress || hooks_.ends.size() == before.ends, "a stop with no run going does nothing");
+}
+
 void LinkRig::LosePort()
 {
     if (!port_.IsOpen())

@@ -39,6 +39,8 @@ public:
     // The next `count` bytes of the module's read reply (fewer once it has all gone out).
     void ReceiveReadReply(std::size_t count);
     void TimeOut();
+    // The operator's "Stop".
+    void Stop();
     void LosePort();
     // The write after `writesBefore` further good writes fails.
     void FailWrite(int writesBefore);
