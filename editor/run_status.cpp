@@ -3,6 +3,7 @@
 #include "editor/window_texts.h"
 #include "link/protocol.h"
 #include "link/run_timer.h"
+#include "link/timeout_step.h"
 
 #include <QLabel>
 
@@ -20,25 +21,24 @@ QString Command(std::string_view command)
 }
 
 // What the run waits for: the reply to the command or frame last sent, or the rest of the memory.
-QString AwaitedReply(const ModuleLink& link)
+QString AwaitedText(const ModuleLink& link)
 {
-    const int frameSent = link.frameCount() + 1;
-    switch (link.progState()) {
-    case ProgState::psStarting:
+    const AwaitedReply awaited = Awaited(link);
+    switch (awaited.kind) {
+    case AwaitedReply::Kind::StartReply:
         return Text(window_text::kAwaitingReplyTo).arg(Command(protocol::kStartProgramming));
-    case ProgState::psSending:
-        return Text(window_text::kAwaitingFrameReply).arg(frameSent).arg(protocol::kFrames);
-    case ProgState::psFinishing:
-        return Text(window_text::kAwaitingClosingReply).arg(frameSent);
-    case ProgState::psIdle:
+    case AwaitedReply::Kind::FrameReply:
+        return Text(window_text::kAwaitingFrameReply).arg(awaited.frame).arg(protocol::kFrames);
+    case AwaitedReply::Kind::ClosingReply:
+        return Text(window_text::kAwaitingClosingReply).arg(awaited.frame);
+    case AwaitedReply::Kind::ReadReply:
+        return Text(window_text::kAwaitingReplyTo).arg(Command(protocol::kReadMemory));
+    case AwaitedReply::Kind::RestOfMemory:
+        return Text(window_text::kAwaitingMemory).arg(awaited.gathered).arg(protocol::kReadReplyBytes);
+    case AwaitedReply::Kind::None:
         break;
     }
-    if (link.readState() != ReadState::rsReading)
-        return {};
-    const std::size_t gathered = link.readBytes().size();
-    if (gathered == 0)
-        return Text(window_text::kAwaitingReplyTo).arg(Command(protocol::kReadMemory));
-    return Text(window_text::kAwaitingMemory).arg(gathered).arg(protocol::kReadReplyBytes);
+    return {};
 }
 
 } // namespace
@@ -52,7 +52,7 @@ RunStatus::RunStatus(QLabel& status, const ModuleLink& link, const QtRunTimer& t
 
 QString RunStatus::WaitingText(const ModuleLink& link, std::chrono::milliseconds left)
 {
-    const QString awaited = AwaitedReply(link);
+    const QString awaited = AwaitedText(link);
     if (awaited.isEmpty())
         return {};
     // Whole seconds, rounded up: "0 s left" would read as a run already over.

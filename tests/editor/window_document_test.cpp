@@ -35,16 +35,10 @@ using namespace std::chrono_literals;
 const QString kCaption = QStringLiteral("Morvel Loader v 1.1 ENG");
 const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
 
-// A settings file as the window saves it right after start-up, with `change` applied.
 QString WriteFile(const QTemporaryDir& folder, const char* name,
                   const std::function<void(SettingsModel&)>& change = [](SettingsModel&) {})
 {
-    SettingsModel file;
-    ApplyStartUpSettings(file.record);
-    change(file);
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    EXPECT_EQ(WriteSettingsFile(file.record, file.notes, QFile::encodeName(path).toStdString()), std::nullopt);
-    return path;
+    return WriteStartUpSettings(folder.filePath(QString::fromLatin1(name)), change);
 }
 
 SettingsModel ReadFile(const QString& path)

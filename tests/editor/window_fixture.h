@@ -9,12 +9,18 @@
 #include "editor/required_control.h"
 #include "editor/settings_file_dialogs.h"
 #include "link/serial_port.h"
+#include "model/settings_file.h"
 #include "model/settings_record.h"
+#include "model/start_up_settings.h"
 #include "window_services.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +75,18 @@ public:
     std::optional<ReportChoice> choice;
     std::vector<QString> proposals;
 };
+
+// Writes a settings file as the window saves it right after start-up, with `change` applied,
+// and returns its path.
+inline QString WriteStartUpSettings(const QString& path,
+                                    const std::function<void(SettingsModel&)>& change = [](SettingsModel&) {})
+{
+    SettingsModel file;
+    ApplyStartUpSettings(file.record);
+    change(file);
+    EXPECT_EQ(WriteSettingsFile(file.record, file.notes, QFile::encodeName(path).toStdString()), std::nullopt);
+    return path;
+}
 
 struct WindowUnderTest {
     // `ports` is what the port list gives; a test may change it while the window is open.

@@ -111,12 +111,10 @@ TEST_F(WindowKeys, TheFileMenuHasTheDesktopsKeys)
 TEST_F(WindowKeys, ADroppedSettingsFileOpens)
 {
     QTemporaryDir folder;
-    SettingsModel file;
-    ApplyStartUpSettings(file.record);
-    file.record.bytes[101] = 4;
-    std::copy_n("4321", 4, file.record.bytes.begin() + 102);
-    const QString path = folder.filePath("dropped.ORV");
-    ASSERT_EQ(WriteSettingsFile(file.record, file.notes, QFile::encodeName(path).toStdString()), std::nullopt);
+    const QString path = WriteStartUpSettings(folder.filePath("dropped.ORV"), [](SettingsModel& file) {
+        file.record.bytes[101] = 4;
+        std::copy_n("4321", 4, file.record.bytes.begin() + 102);
+    });
 
     const auto drop = [&](QWidget& target, const QList<QUrl>& urls) {
         QMimeData data;

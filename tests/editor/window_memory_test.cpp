@@ -28,14 +28,6 @@ using namespace std::chrono_literals;
 
 const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
 
-QString WriteStartUpFile(const QString& path)
-{
-    SettingsModel file;
-    ApplyStartUpSettings(file.record);
-    EXPECT_EQ(WriteSettingsFile(file.record, file.notes, QFile::encodeName(path).toStdString()), std::nullopt);
-    return path;
-}
-
 QStringList RecentMenu(const WindowUnderTest& w)
 {
     QStringList entries;
@@ -102,7 +94,7 @@ TEST(WindowMemory, FolderSizeVerifyOptionAndRecentFilesOutliveTheWindow)
 {
     QTemporaryDir customers;
     ASSERT_TRUE(QDir(customers.path()).mkpath("2026"));
-    const QString kowalski = WriteStartUpFile(customers.filePath("2026/kowalski.orv"));
+    const QString kowalski = WriteStartUpSettings(customers.filePath("2026/kowalski.orv"));
     const QString nowak = customers.filePath("nowak.orv");
     WindowUnderTest w;
     w.window->show();

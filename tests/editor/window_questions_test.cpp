@@ -33,13 +33,10 @@ const QString kStoppedProgramming = QStringLiteral(
 
 QString WriteStartUpFile(const QTemporaryDir& folder, const char* name, const char* pin)
 {
-    SettingsModel file;
-    ApplyStartUpSettings(file.record);
-    file.record.bytes[101] = 4;
-    std::copy(pin, pin + 4, file.record.bytes.begin() + 102);
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    EXPECT_EQ(WriteSettingsFile(file.record, file.notes, QFile::encodeName(path).toStdString()), std::nullopt);
-    return path;
+    return WriteStartUpSettings(folder.filePath(QString::fromLatin1(name)), [pin](SettingsModel& file) {
+        file.record.bytes[101] = 4;
+        std::copy(pin, pin + 4, file.record.bytes.begin() + 102);
+    });
 }
 
 QString PinIn(const QString& path)
