@@ -272,12 +272,11 @@ void TGlownaF::BuildToolsMenu()
     // The port a verification reads: a read-back the operator starts begins a trace of its own,
     // the one after programming adds to the programming run's.
     const auto verificationPort = [this] {
-        if (!link_->runInProgress() && !traceContinues_) {
-            trace_->Begin();
-            monitoredPort_.SetTrace(&trace_->Trace());
+        if (!link_->runInProgress()) {
+            if (!traceContinues_)
+                BeginTrace();
+            readPort_ = cbCom_->currentText();
         }
-        if (!link_->runInProgress())
-            runPort_ = cbCom_->currentText();
         return cbCom_->currentText();
     };
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
@@ -423,13 +422,18 @@ void TGlownaF::BprogramujClick()
     if (!link_->readingBack()) {
         if (!ConfirmProgrammingWarnings())
             return;
-        if (!link_->runInProgress()) {
-            trace_->Begin();
-            monitoredPort_.SetTrace(&trace_->Trace());
-        }
-        runPort_ = cbCom_->currentText();
+        if (!link_->runInProgress())
+            BeginTrace();
+        programPort_ = cbCom_->currentText();
     }
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
+}
+
+// The trace of a run the operator starts; one started alongside another run joins its trace.
+void TGlownaF::BeginTrace()
+{
+    trace_->Begin();
+    monitoredPort_.SetTrace(&trace_->Trace());
 }
 
 // What the checks before programming find in the settings the run would send, unless the
@@ -456,13 +460,10 @@ void TGlownaF::BBloadClick()
     // A read replaces the settings the editor shows (all but the names and notes).
     if (!link_->readingBack() && !SettleUnsavedChanges())
         return;
-    // A read started over one going on keeps its trace; one during programming has its own port.
-    if (!link_->runInProgress()) {
-        trace_->Begin();
-        monitoredPort_.SetTrace(&trace_->Trace());
-    }
-    if (!ProgrammingGoesOn())
-        runPort_ = cbCom_->currentText();
+    if (!link_->runInProgress())
+        BeginTrace();
+    if (!link_->readingBack())
+        readPort_ = cbCom_->currentText();
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
 }
 
@@ -510,6 +511,7 @@ bool TGlownaF::SaveTo(const QString& name)
         }
         document_.SetFile(name);
         Remember(name);
+        ShowNote({}); // what the last load or read left to say is past
         saved = true;
     });
     return saved;
@@ -885,7 +887,7 @@ void TGlownaF::LoadControls()
     }
     AfterLoadPass();
     openDialogFileName_.clear();
-    document_.SetModuleRead(runPort_, QDateTime::currentDateTime());
+    document_.SetModuleRead(readPort_, QDateTime::currentDateTime());
     // Shown once the run has ended: the names and notes shown are not the module's, and values
     // the controls could not take as read.
     const QString kept = HoldsNamesOrNotes(*this) ? Caption(window_text::kNamesKept) : QString();
@@ -914,8 +916,10 @@ void TGlownaF::ShowLinkLost(const QString& text, const QString& hint)
 
 void TGlownaF::RunEnded(RunEnd end, const QString& text)
 {
-    if (end == RunEnd::ProgrammingDone || end == RunEnd::ReadDone || end == RunEnd::ReadBackDone)
-        memory_->SetLastPort(runPort_);
+    if (end == RunEnd::ProgrammingDone)
+        memory_->SetLastPort(programPort_);
+    if (end == RunEnd::ReadDone || end == RunEnd::ReadBackDone)
+        memory_->SetLastPort(readPort_);
     runStatus_->RunEnded(end, timeOutStep_);
     if (end == RunEnd::ReadDone) {
         ShowNote(readNote_, readNoteTip_);

@@ -147,6 +147,7 @@ private:
     // Asks about what the checks before programming find; false when the operator cancels.
     bool ConfirmProgrammingWarnings();
     void UpdateTitle();
+    void BeginTrace();
 
     // InfoList: ListBox1.
     int LineCount() const override;
@@ -173,7 +174,8 @@ private:
     MonitoredPort monitoredPort_;  // the port as the link sees it, traced
     std::unique_ptr<RunTrace> trace_;
     bool traceContinues_ = false;  // the read-back after programming joins its trace
-    QString runPort_;              // the port of the run started last
+    QString programPort_;          // the port of the programming run started last
+    QString readPort_;             // the port of the read or verification started last
     QString timeOutStep_;          // what the run that is timing out waited for
     QString readNote_, readNoteTip_; // what the status bar says once a read has ended
 
