@@ -34,8 +34,7 @@ private:
 };
 
 // The application-wide settings every program of the loader needs before the first window:
-// the program's icon. Returns false (after telling the operator) when the platform cannot
-// convert texts to Windows-1250, without which no text could be stored faithfully.
-bool PrepareApplication();
+// the program's icon.
+void PrepareApplication();
 
 } // namespace morvel

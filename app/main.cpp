@@ -14,8 +14,7 @@ int main(int argc, char** argv)
     const morvel::LoaderRequest request = morvel::ParseLoaderArguments(QApplication::arguments());
     if (request.kind != morvel::LoaderRequest::Kind::OpenWindow)
         return morvel::AnswerOnTheTerminal(request);
-    if (!morvel::PrepareApplication())
-        return morvel::kExitFailure;
+    morvel::PrepareApplication();
     morvel::LoaderApplication loader;
     loader.Window().show();
     // Once the window is up, so that a box about a refused file opens over it.
