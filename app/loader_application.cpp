@@ -9,7 +9,7 @@
 namespace morvel {
 
 LoaderApplication::LoaderApplication()
-    : window_(model_, WindowServices{boxes_, files_, port_, ListPortDescriptions, protocol::kReplyTimeout}),
+    : window_(model_, WindowServices{boxes_, files_, *port_, ListPortDescriptions, protocol::kReplyTimeout}),
       outputReaction_(&window_),
       notification_(&window_),
       about_(&window_)

@@ -6,7 +6,7 @@
 #include "editor/main_window.h"
 #include "editor/message_boxes.h"
 #include "editor/settings_file_dialogs.h"
-#include "link/serial_port.h"
+#include "link/system_port.h"
 #include "model/settings_record.h"
 
 namespace morvel {
@@ -26,7 +26,7 @@ private:
     SettingsModel model_;
     ModalMessageBoxes boxes_;
     QtSettingsFileDialogs files_;
-    SerialModulePort port_;
+    std::unique_ptr<ModulePort> port_ = MakeSystemPort();
     TGlownaF window_;
     TFconfigNumberWeRe outputReaction_;
     TFConfigWorkWeRe notification_;

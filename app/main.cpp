@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 #include "app/loader_application.h"
+#include "link/console.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    morvel::PrepareConsole();
     morvel::NameTheProgram();
     if (const std::optional<int> status = morvel::AnswerBeforeTheWindow(argc, argv))
         return *status;
