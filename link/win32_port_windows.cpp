@@ -105,6 +105,7 @@ PortResult Win32ModulePort::Open()
     if (name_.isEmpty())
         return refused(ERROR_FILE_NOT_FOUND);
 
+    SetLastError(ERROR_SUCCESS);
     const HANDLE lock = CreateMutexW(nullptr, FALSE, LockName(name_).c_str());
     if (lock == nullptr)
         return refused(GetLastError());
@@ -280,8 +281,13 @@ void Win32ModulePort::ReadUntilStopped(std::uint64_t generation)
                                       Qt::QueuedConnection);
             return;
         }
-        if (got == 0)
+        // A read that found nothing waits a moment (or until told to stop), so that a driver that
+        // answers at once cannot make the thread spin.
+        if (got == 0) {
+            if (WaitForSingleObject(stop, kReadIntervalMs) == WAIT_OBJECT_0)
+                return;
             continue;
+        }
         const std::lock_guard<std::mutex> guard(pendingMutex_);
         if (generation != generation_)
             return;
