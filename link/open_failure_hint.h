@@ -32,4 +32,7 @@ QList<ProcessName> ProcessesHoldingPort(const QString& devicePath);
 // and open_failure_hint_windows.cpp.
 QString OpenFailureHint(const QString& portName, int errorNumber, const PortLister& listPorts);
 
+// For a port that is not there: that no adapter is connected, or which ports there are now.
+QString MissingPortHint(const QString& portName, const PortLister& listPorts);
+
 } // namespace morvel

@@ -2,8 +2,6 @@
 
 #include "link/link_texts.h"
 
-#include <QStringList>
-
 #include <windows.h>
 
 namespace morvel {
@@ -15,19 +13,6 @@ const QString kDevicePrefix = QStringLiteral("\\\\.\\");
 QString Text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QString MissingPortHint(const QString& portName, const PortLister& listPorts)
-{
-    const PortDescriptions ports = listPorts ? listPorts() : PortDescriptions{};
-    if (ports.isEmpty())
-        return Text(texts::kHintNoAdapter).arg(portName);
-    QStringList present;
-    for (const PortDescription& port : ports) {
-        const QString details = port.Details();
-        present << (details.isEmpty() ? port.name : port.name + QStringLiteral(" (") + details + u')');
-    }
-    return Text(texts::kHintMissingPort).arg(portName, present.join(QStringLiteral(", ")));
 }
 
 bool IsMissingPort(int error)
