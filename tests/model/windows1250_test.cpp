@@ -41,8 +41,9 @@ TEST(Windows1250Table, IsOneToOneBetweenBytesAndItsCharacters)
     }
     EXPECT_EQ(characters.size(), 256u);
     for (int code = 0; code <= 0xFFFF; ++code) {
-        if (!characters.count(char16_t(code)))
+        if (!characters.count(char16_t(code))) {
             EXPECT_FALSE(Windows1250Byte(char16_t(code)).has_value()) << "U+" << std::hex << code;
+        }
     }
 }
 
