@@ -5,7 +5,8 @@
 #include "link/port_list.h"
 
 #include <windows.h>
-// After windows.h:
+// After windows.h; initguid.h makes this file define the device class's GUID.
+#include <initguid.h>
 #include <devguid.h>
 #include <setupapi.h>
 
