@@ -7,7 +7,7 @@
 #include "editor/message_boxes.h"
 #include "editor/settings_file_dialogs.h"
 #include "editor/unsaved_changes.h"
-#include "link/serial_port.h"
+#include "link/system_port.h"
 #include "model/settings_record.h"
 
 #include <QSettings>
@@ -34,7 +34,7 @@ private:
     std::unique_ptr<QSettings> memory_;
     ModalMessageBoxes boxes_;
     QtSettingsFileDialogs files_;
-    SerialModulePort port_;
+    std::unique_ptr<ModulePort> port_ = MakeSystemPort();
     ModalWindowQuestions questions_;
     TGlownaF window_;
     TFconfigNumberWeRe outputReaction_;
@@ -43,8 +43,7 @@ private:
 };
 
 // The application-wide settings every program of the loader needs before the first window:
-// the program's icon. Returns false (after telling the operator) when the platform cannot
-// convert texts to Windows-1250, without which no text could be stored faithfully.
-bool PrepareApplication();
+// the program's icon.
+void PrepareApplication();
 
 } // namespace morvel

@@ -147,8 +147,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(arguments.at(1)));
         return 1;
     }
-    if (!morvel::PrepareApplication())
-        return 1;
+    morvel::PrepareApplication();
 
     // A first start: nothing this machine remembers shows in the pictures.
     const QTemporaryDir memoryFolder;

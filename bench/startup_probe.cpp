@@ -38,8 +38,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (!morvel::PrepareApplication())
-        return 1;
+    morvel::PrepareApplication();
     // Settings of its own: the probe neither reads nor changes what this machine's window remembers.
     const QTemporaryDir memoryFolder;
     morvel::LoaderApplication loader(std::make_unique<QSettings>(
