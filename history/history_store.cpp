@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QUuid>
 #include <QVariant>
@@ -23,6 +24,8 @@ namespace {
 
 // How long a write waits for another program's transaction before it gives up.
 constexpr int kBusyTimeoutMs = 10000;
+// Less free room than this, and a failed write is put down to a full disk.
+constexpr qint64 kFullDiskBytes = 256 * 1024;
 // What every SQLite file begins with.
 constexpr char kSqliteHeader[] = "SQLite format 3";
 // SQLite's result codes for a damaged file and for a file that is no database.
@@ -173,7 +176,13 @@ QSqlDatabase HistoryStore::Database() const
 
 HistoryError HistoryStore::Failure(HistoryError::Kind kind, const char* text, const QString& reason) const
 {
-    return {kind, Text(text).arg(QDir::toNativeSeparators(path_), reason)};
+    // SQLite names a full disk only when the database itself grows; creating its journal on a
+    // full disk is "disk I/O error". The operator is told what the cause is.
+    QString why = reason;
+    const QStorageInfo disk(QFileInfo(path_).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < kFullDiskBytes)
+        why += Text(text::kDiskFull);
+    return {kind, Text(text).arg(QDir::toNativeSeparators(path_), why)};
 }
 
 std::unique_ptr<HistoryStore> HistoryStore::Open(const QString& path, Opening opening, HistoryError& error,

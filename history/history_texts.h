@@ -21,6 +21,9 @@ inline constexpr char kMissing[] = "there is no job history yet at %1";
 inline constexpr char kCannotWrite[] = "cannot write to the job history %1: %2";
 inline constexpr char kCannotRead[] = "cannot read the job history %1: %2";
 
+// After the reason of a failure on a disk without room.
+inline constexpr char kDiskFull[] = " (the disk is full: make room on it)";
+
 // The end of a job whose process went away before it ended.
 inline constexpr char kInterruptedMessage[] = "the program ended before the job did";
 
