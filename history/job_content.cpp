@@ -42,16 +42,6 @@ QString Digits(const QString& text)
     return digits;
 }
 
-bool IsCodeField(const FieldInfo* field)
-{
-    if (field == nullptr)
-        return false;
-    for (const char* name : kCodeFields)
-        if (field->name == name)
-            return true;
-    return false;
-}
-
 FieldBlock BlockOfName(const std::string& block)
 {
     return block == "notes" ? FieldBlock::Notes : FieldBlock::Record;
@@ -76,6 +66,16 @@ std::string MaskedValue(const FieldInfo& field, std::span<const std::uint8_t> by
 }
 
 } // namespace
+
+bool IsCodeField(const FieldInfo* field)
+{
+    if (field == nullptr)
+        return false;
+    for (const char* name : kCodeFields)
+        if (field->name == name)
+            return true;
+    return false;
+}
 
 SearchText SearchTextOf(const std::optional<Settings>& settings, const QString& fileName, const QString& port)
 {

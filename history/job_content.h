@@ -41,6 +41,9 @@ std::vector<StoredDifference> DifferencesFromJson(const QByteArray& json);
 // Whether the SIM PIN and the SMS access code are shown or replaced by "****".
 enum class Codes { Masked, Shown };
 
+// Whether the field is the SIM PIN or the SMS access code.
+bool IsCodeField(const FieldInfo* field);
+
 // A difference with the values of a code field (or of one of its bytes) masked.
 StoredDifference Masked(const StoredDifference& difference, Codes codes);
 
