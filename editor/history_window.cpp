@@ -31,8 +31,11 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 constexpr int kColumns = int(std::size(window_text::kHistoryColumns));
 // The list follows the search box this long after the last key.
 constexpr int kSearchDelayMs = 150;
-constexpr int kWindowWidth = 1000;
+constexpr int kWindowWidth = 1120;
 constexpr int kWindowHeight = 620;
+constexpr int kTableWidth = 740;
+constexpr int kDetailWidth = 380;
+constexpr int kRowPadding = 6;
 
 QString LocalTime(const QDateTime& time)
 {
@@ -132,6 +135,7 @@ HistoryWindow::HistoryWindow(HistoryAccess& history, MessageBoxes& boxes, Action
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + kRowPadding);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryWindow::ShowSelectedJob);
@@ -171,8 +175,7 @@ HistoryWindow::HistoryWindow(HistoryAccess& history, MessageBoxes& boxes, Action
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(table_);
     split->addWidget(detailPane);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setSizes({kTableWidth, kDetailWidth});
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(search_);
@@ -264,6 +267,12 @@ void HistoryWindow::ShowDetail()
     text += Line(window_text::kDetailFile, job.fileName);
     text += Line(window_text::kDetailTool, job.tool + u' ' + job.toolVersion);
     text += Line(window_text::kDetailWorkstation, job.user.isEmpty() ? job.host : job.user + u'@' + job.host);
+    if (const std::optional<history::Settings> settings = JobSettings(job)) {
+        text += u'\n' + Text(window_text::kDetailUsers) + QStringLiteral(":\n");
+        const std::vector<std::string> lines = history::UserLines(*settings);
+        for (const std::string& line : lines)
+            text += QStringLiteral("  ") + QString::fromStdString(line) + u'\n';
+    }
     if (!job.differences.empty()) {
         text += u'\n' + Text(window_text::kDetailDifferences) + QStringLiteral(":\n");
         for (const history::StoredDifference& stored : job.differences) {

@@ -103,5 +103,6 @@ inline constexpr const char* kDetailTool = "Program";
 inline constexpr const char* kDetailWorkstation = "Workstation";
 inline constexpr const char* kDetailDifferences = "Differences (sent, module)";
 inline constexpr const char* kDetailSettings = "Settings";
+inline constexpr const char* kDetailUsers = "Users";
 
 } // namespace morvel::window_text

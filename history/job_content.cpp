@@ -194,6 +194,18 @@ std::vector<std::string> SettingsLines(const Settings& settings, Codes codes)
     return lines;
 }
 
+std::vector<std::string> UserLines(const Settings& settings)
+{
+    std::vector<std::string> lines;
+    for (int user = 1; user <= kUsers; ++user) {
+        const QString name = UserField(settings, user, ".Name");
+        const QString number = UserField(settings, user, "", "UserNumber");
+        if (!name.isEmpty() || !number.isEmpty())
+            lines.push_back(QStringLiteral("%1  %2  %3").arg(user).arg(name, number).toStdString());
+    }
+    return lines;
+}
+
 QByteArray Packed(const Settings& settings)
 {
     return qCompress(SettingsContent(settings));

@@ -50,6 +50,9 @@ StoredDifference Masked(const StoredDifference& difference, Codes codes);
 // Every field of the settings as "Name = value", in catalogue order, as `morvel dump` prints them.
 std::vector<std::string> SettingsLines(const Settings& settings, Codes codes);
 
+// The users who have a name or a number: "1  Jan Kowalski  +48600111222".
+std::vector<std::string> UserLines(const Settings& settings);
+
 // The settings compressed for the database, and back; nothing for a damaged column.
 QByteArray Packed(const Settings& settings);
 std::optional<Settings> Unpacked(const QByteArray& packed);
