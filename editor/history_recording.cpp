@@ -82,14 +82,10 @@ bool WindowJobs::Begin(Run run, const QString& port, history::JobStart start)
     start.tool = QStringLiteral("morvel-loader");
     start.port = port;
     if (!port.isEmpty() && listPorts_) {
-        const QString device = QFileInfo(port).canonicalFilePath();
-        for (const PortDescription& described : listPorts_()) {
-            if (described.name == port || described.systemLocation == port
-                || (!device.isEmpty() && described.systemLocation == device)) {
-                start.adapter = described.description;
-                start.adapterSerial = described.serialNumber;
-                break;
-            }
+        const PortDescriptions ports = listPorts_();
+        if (const PortDescription* described = DescriptionOf(ports, port)) {
+            start.adapter = described->description;
+            start.adapterSerial = described->serialNumber;
         }
     }
     if (run == Run::Verify)

@@ -170,10 +170,14 @@ int List(const Command& command, Arguments arguments)
     return jobs.empty() ? kExitFailure : kExitSuccess;
 }
 
-std::optional<Job> LoadJob(HistoryStore& store, const std::string& id)
+// The job `id` names, after printing why when there is none.
+std::optional<Job> LoadJob(const std::string& id)
 {
+    const auto store = OpenHistory();
+    if (!store)
+        return std::nullopt;
     Job job;
-    if (const auto error = store.Load(FromLocal(id), job)) {
+    if (const auto error = store->Load(FromLocal(id), job)) {
         Fail(Local(error->message));
         return std::nullopt;
     }
@@ -204,10 +208,7 @@ int Show(const Command& command, Arguments arguments)
     line.AddFile("ID", "The job's id, or its first characters.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
-    const auto store = OpenHistory();
-    if (!store)
-        return kExitFailure;
-    const std::optional<Job> job = LoadJob(*store, line.Files()[0]);
+    const std::optional<Job> job = LoadJob(line.Files()[0]);
     if (!job)
         return kExitFailure;
     const history::Codes codes = line.IsSet(showCodes) ? history::Codes::Shown : history::Codes::Masked;
@@ -260,10 +261,7 @@ int Export(const Command& command, Arguments arguments)
     line.AddFile("OUT.orv", "The settings file to write.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
-    const auto store = OpenHistory();
-    if (!store)
-        return kExitFailure;
-    const std::optional<Job> job = LoadJob(*store, line.Files()[0]);
+    const std::optional<Job> job = LoadJob(line.Files()[0]);
     if (!job)
         return kExitFailure;
     const std::optional<history::Settings>& settings = line.IsSet(read) ? job->readBack : job->sent;

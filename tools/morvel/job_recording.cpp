@@ -54,14 +54,10 @@ history::JobStart RunStart(history::JobKind kind, const ChosenPort& port, const 
     start.tool = QStringLiteral("morvel");
     if (!file.empty())
         start.fileName = QFileInfo(FromLocal(file)).absoluteFilePath();
-    const QString device = QFileInfo(port.name).canonicalFilePath();
-    for (const PortDescription& described : ListPortDescriptions()) {
-        if (described.name == port.name || described.systemLocation == port.name
-            || (!device.isEmpty() && described.systemLocation == device)) {
-            start.adapter = described.description;
-            start.adapterSerial = described.serialNumber;
-            break;
-        }
+    const PortDescriptions ports = ListPortDescriptions();
+    if (const PortDescription* described = DescriptionOf(ports, port.name)) {
+        start.adapter = described->description;
+        start.adapterSerial = described->serialNumber;
     }
     return start;
 }
