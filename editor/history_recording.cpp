@@ -96,6 +96,8 @@ bool WindowJobs::Begin(Run run, const QString& port, history::JobStart start)
     if (history::HistoryStore* store = history_.Store(error)) {
         if (const std::optional<QString> id = store->Begin(start, error)) {
             Slot(run) = *id;
+            if (recorded_)
+                recorded_();
             return true;
         }
     }
@@ -115,10 +117,13 @@ void WindowJobs::End(Run run, const history::JobEnd& end)
     history::HistoryError error;
     history::HistoryStore* store = history_.Store(error);
     if (store) {
-        if (const auto failure = store->End(id, end))
+        if (const auto failure = store->End(id, end)) {
             error = *failure;
-        else
+        } else {
+            if (recorded_)
+                recorded_();
             return;
+        }
     }
     boxes_.Show(&window_, Text(window_text::kHistoryCaption), Text(window_text::kHistoryEndLost), error.message);
 }

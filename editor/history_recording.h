@@ -50,6 +50,8 @@ public:
     bool Begin(Run run, const QString& port, history::JobStart start);
     void End(Run run, const history::JobEnd& end);
     bool Open(Run run) const;
+    // Called after each job is recorded or ended (the history window lists it then).
+    void OnRecorded(std::function<void()> recorded) { recorded_ = std::move(recorded); }
 
     // A run has ended (the link's hook). `programRunning`/`readRunning` tell which still go;
     // `verificationFollows` holds the programming job open for its verification.
@@ -66,6 +68,7 @@ private:
     MessageBoxes& boxes_;
     HistoryAccess& history_;
     PortLister listPorts_;
+    std::function<void()> recorded_;
     std::optional<QString> program_, read_, verify_, report_;
     bool programAwaitsVerification_ = false;
     std::optional<history::Settings> verifySent_, programSent_;

@@ -29,6 +29,10 @@ void TGlownaF::UseHistory(HistoryAccess& history)
 {
     history_ = &history;
     jobs_ = std::make_unique<WindowJobs>(*this, services_.boxes, history, services_.listPorts);
+    jobs_->OnRecorded([this] {
+        if (historyWindow_ && historyWindow_->isVisible())
+            historyWindow_->Refresh();
+    });
     // In front of the line before "Export report ...": "History ..." and whether jobs are recorded.
     auto& tools = RequireControl<QMenu>(*this, QStringLiteral("ToolsMenu"));
     QAction* report = &RequireControl<QAction>(*this, QStringLiteral("ExportReport"));

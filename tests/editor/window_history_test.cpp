@@ -283,6 +283,8 @@ TEST_F(HistoryWindowTest, VerifiesTheModuleAgainstAJob)
     Table().selectRow(0);
     Press("HistoryVerify");
     ASSERT_TRUE(WaitForJobs(4, JobOutcome::Differs));
+    // The list shows the new job of that customer as soon as it is recorded.
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Window().Model().rowCount() == 2; }, 2s));
     const history::Job verify = Jobs().front();
     EXPECT_EQ(verify.kind, JobKind::Verify);
     EXPECT_EQ(verify.firstName, QStringLiteral("Olga Lis"));
