@@ -18,7 +18,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -31,22 +35,39 @@ using namespace morvel::history;
 constexpr int kBigHistory = 100000;
 constexpr int kSamples = 200;
 
+// Wall-clock time, and the processor time of this thread: on a machine that others share, the
+// second tells what the work costs when it need not wait for a processor.
 struct Figures {
     double median = 0;
     double p95 = 0;
+    double cpuMedian = 0;
+    double cpuP95 = 0;
 };
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Figures Measure(int samples, const std::function<void()>& work)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < samples; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = ThreadCpuMs();
         timer.start();
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(ThreadCpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)]};
+    std::sort(cpu.begin(), cpu.end());
+    const auto at = [](const std::vector<double>& v, std::size_t percent) {
+        return v[std::min(v.size() - 1, v.size() * percent / 100)];
+    };
+    return {at(times, 50), at(times, 95), at(cpu, 50), at(cpu, 95)};
 }
 
 std::unique_ptr<HistoryStore> OpenAt(const QString& path)
@@ -69,6 +90,16 @@ Settings Customer(int i)
     return settings;
 }
 
+// What the disk takes to make one small write durable, as each commit must.
+void SynchronousWrite(const QString& path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+    const std::vector<char> block(4096, 'x');
+    if (file < 0 || ::pwrite(file, block.data(), block.size(), 0) != ssize_t(block.size()) || ::fsync(file) != 0)
+        std::abort();
+    ::close(file);
+}
+
 qint64 FileBytes(HistoryStore& store)
 {
     QSqlQuery(store.Database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -80,6 +111,7 @@ qint64 FileBytes(HistoryStore& store)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
 
@@ -109,7 +141,26 @@ int main(int argc, char** argv)
                 std::abort();
         });
         std::printf("recording a job (started, then ended; synchronous FULL): median %.2f ms, p95 %.2f ms"
-                    " (goal: under 5 ms)\n", recording.median, recording.p95);
+                    " (processor: %.2f, %.2f ms) (goal: under 5 ms)\n", recording.median, recording.p95,
+                    recording.cpuMedian, recording.cpuP95);
+        // Where that time goes: the same without waiting for the disk, and one synchronous write.
+        QSqlQuery(store->Database()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        const Figures withoutDisk = Measure(kSamples, [&] {
+            HistoryError error;
+            const Settings settings = Customer(i++);
+            JobStart start;
+            start.tool = QStringLiteral("bench");
+            start.sent = settings;
+            const auto id = store->Begin(start, error);
+            if (!id || store->End(*id, {JobOutcome::Succeeded, {}, settings, {}}))
+                std::abort();
+        });
+        QSqlQuery(store->Database()).exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        std::printf("  the same without waiting for the disk: median %.2f ms, p95 %.2f ms\n", withoutDisk.median,
+                    withoutDisk.p95);
+        const Figures sync = Measure(50, [&] { SynchronousWrite(QDir(temporary.path()).filePath(QStringLiteral("sync"))); });
+        std::printf("  one 4 KiB write and fsync on this disk: median %.2f ms, p95 %.2f ms (a job needs two)\n",
+                    sync.median, sync.p95);
         const Figures opening = Measure(50, [&] {
             auto again = OpenAt(QDir(temporary.path()).filePath(QStringLiteral("record.sqlite")));
         });
@@ -142,10 +193,10 @@ int main(int argc, char** argv)
         }
     }
     std::printf("history of %d jobs: %.1f MiB\n", kBigHistory, double(FileBytes(*store)) / 1048576.0);
-    for (const int limit : {1000, 0}) {
+    for (const int limit : {200, 0}) {
         for (const char* typed : {"Kowalski", "48600", "Passat", "Zofia Mazur", "+48 7"}) {
             std::size_t found = 0;
-            const Figures search = Measure(kSamples, [&] {
+            const Figures search = Measure(limit ? kSamples : kSamples / 4, [&] {
                 std::vector<Job> jobs;
                 JobQuery query;
                 query.text = QString::fromUtf8(typed);
@@ -153,9 +204,10 @@ int main(int argc, char** argv)
                 store->Search(query, jobs);
                 found = jobs.size();
             });
-            std::printf("search \"%s\"%s: %zu jobs, median %.2f ms, p95 %.2f ms (goal: under 20 ms)\n", typed,
-                        limit ? " (the window's 1000 newest)" : " (all, as morvel history lists them)", found,
-                        search.median, search.p95);
+            std::printf("search \"%s\"%s: %zu jobs, median %.2f ms, p95 %.2f ms (processor: %.2f, %.2f ms)"
+                        " (goal: under 20 ms)\n", typed,
+                        limit ? " (the History window's first 200)" : " (all, as morvel history lists them)", found,
+                        search.median, search.p95, search.cpuMedian, search.cpuP95);
         }
     }
     return 0;

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <memory>
 
 namespace morvel {
 
@@ -61,11 +62,31 @@ std::optional<history::Settings> JobSettings(const history::Job& job)
     return job.sent ? job.sent : job.readBack;
 }
 
-void JobTableModel::SetJobs(std::vector<history::Job> jobs)
+void JobTableModel::SetSearch(Pages pages)
 {
     beginResetModel();
-    jobs_ = std::move(jobs);
+    pages_ = std::move(pages);
+    jobs_ = pages_ ? pages_(0, kPageSize) : std::vector<history::Job>{};
+    more_ = int(jobs_.size()) == kPageSize;
     endResetModel();
+}
+
+bool JobTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && more_;
+}
+
+void JobTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !more_ || jobs_.empty())
+        return;
+    std::vector<history::Job> page = pages_(jobs_.back().rowId, kPageSize);
+    more_ = int(page.size()) == kPageSize;
+    if (page.empty())
+        return;
+    beginInsertRows({}, int(jobs_.size()), int(jobs_.size() + page.size()) - 1);
+    std::move(page.begin(), page.end(), std::back_inserter(jobs_));
+    endInsertRows();
 }
 
 const history::Job* JobTableModel::JobAt(int row) const
@@ -139,6 +160,7 @@ HistoryWindow::HistoryWindow(HistoryAccess& history, MessageBoxes& boxes, Action
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryWindow::ShowSelectedJob);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &HistoryWindow::ShowCount);
 
     detail_ = new QPlainTextEdit(this);
     detail_->setObjectName(QStringLiteral("HistoryDetail"));
@@ -191,24 +213,30 @@ void HistoryWindow::Refresh()
     searchDelay_->stop();
     history::HistoryError error;
     history::HistoryStore* store = history_.Store(error);
-    std::vector<history::Job> jobs;
+    const QString text = search_->text();
+    // A failed page leaves the list as far as it came, and says why below it.
+    auto failure = std::make_shared<QString>();
+    JobTableModel::Pages pages;
     if (store) {
-        history::JobQuery query;
-        query.text = search_->text();
-        query.limit = kListLimit;
-        if (const auto failure = store->Search(query, jobs))
-            error = *failure;
-        else
-            error.message.clear();
+        pages = [store, text, failure](qint64 olderThan, int pageSize) {
+            history::JobQuery query;
+            query.text = text;
+            query.limit = pageSize;
+            query.olderThan = olderThan;
+            std::vector<history::Job> jobs;
+            if (const auto searchError = store->Search(query, jobs))
+                *failure = searchError->message;
+            return jobs;
+        };
     }
     const QString keep = shown_ ? shown_->id : QString();
-    model_.SetJobs(std::move(jobs));
-    if (!store || !error.message.isEmpty())
+    model_.SetSearch(std::move(pages));
+    if (!store)
         status_->setText(error.message);
-    else if (model_.rowCount() >= kListLimit)
-        status_->setText(Text(window_text::kHistoryCount).arg(model_.rowCount()).arg(kListLimit));
+    else if (!failure->isEmpty())
+        status_->setText(*failure);
     else
-        status_->setText(Text(window_text::kHistoryCountAll).arg(model_.rowCount()));
+        ShowCount();
     // The job shown stays selected while the list holds it.
     int row = -1;
     for (int r = 0; r < model_.rowCount(); ++r)
@@ -226,6 +254,12 @@ void HistoryWindow::Refresh()
 bool HistoryWindow::CodesShown() const
 {
     return showCodes_->isChecked();
+}
+
+void HistoryWindow::ShowCount()
+{
+    status_->setText(model_.canFetchMore({}) ? Text(window_text::kHistoryCount).arg(model_.rowCount())
+                                             : Text(window_text::kHistoryCountAll).arg(model_.rowCount()));
 }
 
 void HistoryWindow::ShowSelectedJob()

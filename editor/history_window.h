@@ -28,16 +28,25 @@ class JobTableModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetJobs(std::vector<history::Job> jobs);
+    // Where the rows come from: the next `pageSize` older jobs of the search after those listed.
+    using Pages = std::function<std::vector<history::Job>(qint64 olderThan, int pageSize)>;
+    // Lists the first page; the view asks for the next ones as it scrolls to the end.
+    void SetSearch(Pages pages);
     const history::Job* JobAt(int row) const;
 
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    static constexpr int kPageSize = 200;
+
 private:
+    Pages pages_;
     std::vector<history::Job> jobs_;
+    bool more_ = false;
 };
 
 // "Tools / History ...": a search box whose list follows as the operator types, the job's
@@ -54,9 +63,6 @@ public:
         std::function<void(const history::Job&, const history::Settings&)> exportReport;
     };
 
-    // At most this many jobs are listed, the newest.
-    static constexpr int kListLimit = 1000;
-
     HistoryWindow(HistoryAccess& history, MessageBoxes& boxes, Actions actions, QWidget* parent);
 
     // Searches again (the list follows the search box by itself, a moment after each key).
@@ -67,6 +73,7 @@ public:
     bool CodesShown() const;
 
 private:
+    void ShowCount();
     void ShowSelectedJob();
     void ShowDetail();
     void Act(const std::function<void(const history::Job&, const history::Settings&)>& action);

@@ -82,7 +82,7 @@ inline constexpr const char* kHistoryReport = "Export report ...";
 inline constexpr const char* kHistoryDelete = "Delete job";
 inline constexpr const char* kHistoryDeleteQuestion =
     "Delete this job from the lists? It stays in the history file until \"morvel history purge\" removes it.";
-inline constexpr const char* kHistoryCount = "%1 jobs shown (at most %2, the newest)";
+inline constexpr const char* kHistoryCount = "%1 newest jobs listed; scroll down for older ones";
 inline constexpr const char* kHistoryCountAll = "%1 jobs";
 inline constexpr const char* kHistoryColumns[] = {"Time", "Kind", "Outcome", "Name", "Number", "File", "Port"};
 inline constexpr const char* kJobSettingsTitle = "job %1 of %2";

@@ -44,12 +44,31 @@ QString Timestamp(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// "2025-03-01T09:15:00.250Z", as Timestamp() writes it, read field by field: a list of thousands
+// of jobs reads two a job. Anything else goes through the general parser.
 QDateTime TimeFrom(const QVariant& value)
 {
     if (value.isNull())
         return {};
-    QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    return time.toUTC();
+    const QString text = value.toString();
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const int digit = text[i].digitValue();
+            if (digit < 0)
+                return -1;
+            n = n * 10 + digit;
+        }
+        return n;
+    };
+    if (text.size() == 24 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':'
+        && text[16] == u':' && text[19] == u'.' && text[23] == u'Z') {
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 // An empty text rather than SQL's NULL, for the columns that hold text or nothing.
@@ -470,16 +489,24 @@ std::optional<HistoryError> HistoryStore::End(const QString& id, const JobEnd& e
 
 std::optional<HistoryError> HistoryStore::Search(const JobQuery& query, std::vector<Job>& jobs)
 {
-    QString sql = QStringLiteral("SELECT ") + kJobColumns + QStringLiteral(" FROM jobs j");
+    // Newest first is highest id first: a job gets its id as it is committed at its start. The
+    // index hands its matches over in that order, so a limited list stops early instead of
+    // reading and sorting every match by its time.
+    QString sql = QStringLiteral("SELECT ") + kJobColumns;
+    QString order = QStringLiteral(" ORDER BY j.id DESC");
     QStringList conditions;
     QVariantList values;
     const QString match = FullTextQuery(query.text);
     if (!match.isEmpty()) {
-        conditions << QStringLiteral("j.id IN (SELECT rowid FROM job_search WHERE job_search MATCH ?)");
+        sql += QStringLiteral(" FROM job_search s JOIN jobs j ON j.id = s.rowid");
+        conditions << QStringLiteral("job_search MATCH ?");
         values << match;
-    } else if (!query.text.trimmed().isEmpty()) {
+        order = QStringLiteral(" ORDER BY s.rowid DESC");
+    } else {
+        sql += QStringLiteral(" FROM jobs j");
         // Only signs: nothing can match them.
-        conditions << QStringLiteral("0");
+        if (!query.text.trimmed().isEmpty())
+            conditions << QStringLiteral("0");
     }
     if (!query.withDeleted)
         conditions << QStringLiteral("j.deleted_at IS NULL");
@@ -495,9 +522,13 @@ std::optional<HistoryError> HistoryStore::Search(const JobQuery& query, std::vec
         conditions << QStringLiteral("j.kind = ?");
         values << KindName(*query.kind);
     }
+    if (query.olderThan > 0) {
+        conditions << QStringLiteral("j.id < ?");
+        values << query.olderThan;
+    }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY j.started_at DESC, j.id DESC");
+    sql += order;
     if (query.limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(query.limit);
 

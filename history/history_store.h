@@ -46,6 +46,7 @@ struct JobQuery {
     std::optional<JobKind> kind;
     int limit = 0;                   // 0: all
     bool withDeleted = false;
+    qint64 olderThan = 0;            // only jobs listed after the one of this row id (0: from the newest)
 };
 
 // Whether a process of this machine still runs; a seam, so tests can decide.

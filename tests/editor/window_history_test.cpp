@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -250,6 +251,35 @@ TEST_F(HistoryWindowTest, FiltersAsTheOperatorTypesAndMasksTheCodes)
     EXPECT_EQ(Window().Model().JobAt(0)->firstName, QStringLiteral("Adam Mazur"));
     Search(QStringLiteral("4826"));
     EXPECT_EQ(Window().Model().rowCount(), 0);
+}
+
+TEST_F(HistoryWindowTest, ListsTheNewestJobsFirstAndOlderOnesAsTheListScrolls)
+{
+    {
+        history::HistoryError error;
+        auto store = history::HistoryStore::Open(Path(), history::HistoryStore::Opening::ExistingOnly, error);
+        ASSERT_TRUE(store);
+        QSqlQuery(store->Database()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        for (int i = 0; i < JobTableModel::kPageSize + 50; ++i) {
+            history::JobStart start;
+            start.kind = JobKind::Read;
+            start.tool = QStringLiteral("morvel");
+            start.port = QStringLiteral("/dev/ttyUSB%1").arg(i);
+            const auto id = store->Begin(start, error);
+            ASSERT_TRUE(id);
+            ASSERT_EQ(store->End(*id, {JobOutcome::Succeeded, {}, std::nullopt, {}}), std::nullopt);
+        }
+    }
+    Window().Refresh();
+    JobTableModel& model = const_cast<JobTableModel&>(Window().Model());
+    ASSERT_EQ(model.rowCount(), JobTableModel::kPageSize);
+    EXPECT_EQ(model.JobAt(0)->port, QStringLiteral("/dev/ttyUSB249"));
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), JobTableModel::kPageSize + 53);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.JobAt(249)->port, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(model.JobAt(252)->firstName, QStringLiteral("Ewa Nowak")); // the oldest
 }
 
 TEST_F(HistoryWindowTest, OpensAJobInTheEditorAsAReadDoes)

@@ -168,6 +168,11 @@ TEST_F(HistoryTest, SearchFiltersByKindTimeLimitAndDeletion)
     EXPECT_EQ(ids(Find(*store, {{}, now.addSecs(60), {}, {}, 0, false})), std::vector<QString>{});
     EXPECT_EQ(ids(Find(*store, {{}, now.addSecs(-60), now.addSecs(60), {}, 0, false})), (std::vector<QString>{verify, program}));
     EXPECT_EQ(ids(Find(*store, {{}, {}, now.addSecs(-60), {}, 0, false})), std::vector<QString>{});
+    // The next page: the jobs listed after one.
+    JobQuery after;
+    after.text = QStringLiteral("jan");
+    after.olderThan = Find(*store, {{}, {}, {}, JobKind::Verify, 0, false}).front().rowId;
+    EXPECT_EQ(ids(Find(*store, after)), std::vector<QString>{program});
 }
 
 // The codes stay out of every searched column and every term of the index.
