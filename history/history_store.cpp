@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -15,6 +16,8 @@
 #include <QSysInfo>
 #include <QUuid>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -158,6 +161,19 @@ QString NewConnectionName()
     return QStringLiteral("morvel-history-%1").arg(counter++);
 }
 
+// A program that records one job and ends (each morvel command) would otherwise copy the journal
+// into the database and delete it as it closes: two more waits for the disk and a deletion, more
+// than the job's own two commits. The journal stays instead, and is copied in when it has grown
+// (every thousand pages, by the commit that crosses that).
+void KeepJournalAtClose(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()))
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool HasSqliteHeader(const QString& path)
 {
     QFile file(path);
@@ -281,6 +297,7 @@ std::optional<HistoryError> HistoryStore::Prepare(ProcessAlive alive)
     for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"})
         if (!query.exec(QString::fromLatin1(pragma)))
             return failed(query);
+    KeepJournalAtClose(database);
 
     if (version < kSchemaVersion) {
         Transaction transaction(database);
