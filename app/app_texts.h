@@ -5,8 +5,9 @@ namespace morvel::app_texts {
 
 // The program's name as `--version`, `--help` and the messages on the terminal give it.
 inline constexpr char kProgramName[] = "morvel-loader";
-// The organisation the settings of the program are kept under (~/.config/Morvel/).
-inline constexpr char kOrganisationName[] = "Morvel";
+// The organisation the settings of the program are kept under (~/.config/morvel/), the folder
+// of the job history's too (~/.local/share/morvel/).
+inline constexpr char kOrganisationName[] = "morvel";
 // Its domain: the application id below, org.morvel.loader, is the program's name under it.
 inline constexpr char kOrganisationDomain[] = "morvel.org";
 // The application id every desktop file of the program is named after (menu entry, metainfo,

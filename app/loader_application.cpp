@@ -10,6 +10,7 @@ namespace morvel {
 
 LoaderApplication::LoaderApplication(std::unique_ptr<QSettings> memory)
     : memory_(std::move(memory)),
+      history_(history::DefaultHistoryPath()),
       window_(model_, WindowServices{boxes_, files_, *port_, ListPortDescriptions, protocol::kReplyTimeout, questions_,
                                      *memory_}),
       outputReaction_(&window_),
@@ -17,6 +18,7 @@ LoaderApplication::LoaderApplication(std::unique_ptr<QSettings> memory)
       about_(&window_)
 {
     window_.AttachDialogs(outputReaction_, notification_, about_);
+    window_.UseHistory(history_);
 }
 
 void PrepareApplication()

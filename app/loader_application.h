@@ -3,6 +3,7 @@
 #include "dialogs/notification_dialog.h"
 #include "dialogs/output_reaction_dialog.h"
 #include "editor/about_box.h"
+#include "editor/history_recording.h"
 #include "editor/main_window.h"
 #include "editor/message_boxes.h"
 #include "editor/settings_file_dialogs.h"
@@ -17,10 +18,11 @@
 namespace morvel {
 
 // Everything one run of the program owns, built in this order: the settings, the services the
-// window uses, the main window, then the output-reaction dialog, the notification dialog and
-// the about box, which the window gets to open. Destroyed in the reverse order.
+// window uses (the job history among them, opened only when first needed), the main window,
+// then the output-reaction dialog, the notification dialog and the about box, which the window
+// gets to open. Destroyed in the reverse order.
 // Needs a QApplication. What the window remembers goes to `memory`, by default the user's
-// settings of the program (on Linux ~/.config/Morvel/morvel-loader.conf, or under
+// settings of the program (on Linux ~/.config/morvel/morvel-loader.conf, or under
 // $XDG_CONFIG_HOME).
 class LoaderApplication {
 public:
@@ -36,6 +38,7 @@ private:
     QtSettingsFileDialogs files_;
     std::unique_ptr<ModulePort> port_ = MakeSystemPort();
     ModalWindowQuestions questions_;
+    HistoryAccess history_;
     TGlownaF window_;
     TFconfigNumberWeRe outputReaction_;
     TFConfigWorkWeRe notification_;

@@ -57,12 +57,14 @@ void DocumentState::WatchControls(const QWidget& pages)
     }
 }
 
-void DocumentState::Set(Source source, const QString& file, const QString& port, const QDateTime& when)
+void DocumentState::Set(Source source, const QString& file, const QString& port, const QDateTime& when,
+                        const QString& job)
 {
     source_ = source;
     file_ = file;
     port_ = port;
     readAt_ = when;
+    job_ = job;
     modified_ = false;
     emit Changed();
 }
@@ -80,6 +82,11 @@ void DocumentState::SetFile(const QString& file)
 void DocumentState::SetModuleRead(const QString& port, const QDateTime& when)
 {
     Set(Source::ModuleRead, {}, port, when);
+}
+
+void DocumentState::SetJob(const QString& job)
+{
+    Set(Source::Job, {}, {}, {}, job);
 }
 
 void DocumentState::MarkModified()
@@ -102,6 +109,9 @@ QString DocumentState::Title(const QString& caption) const
     case Source::ModuleRead:
         title = Text(window_text::kTitleWithSource).arg(caption, Text(window_text::kTitleReadFrom).arg(port_));
         break;
+    case Source::Job:
+        title = Text(window_text::kTitleWithSource).arg(caption, job_);
+        break;
     }
     return modified_ ? title + Text(window_text::kTitleUnsavedMark) : title;
 }
@@ -114,6 +124,8 @@ QString DocumentState::ReportSource() const
     case Source::ModuleRead:
         return Text(modified_ ? window_text::kReadSettingsEdited : window_text::kReadSettings)
             .arg(port_, ReadTime(readAt_));
+    case Source::Job:
+        return modified_ ? Text(window_text::kEditedSettings).arg(job_) : job_;
     case Source::StartUp:
         break;
     }

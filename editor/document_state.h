@@ -9,14 +9,14 @@ class QWidget;
 namespace morvel {
 
 // Where the settings the editor shows came from, and whether the operator has changed them
-// since: the start-up settings (also after "New"), a settings file (loaded or saved), or a read
-// of the module on a port at a time. Any change of a field control marks them unsaved, unless
+// since: the start-up settings (also after "New"), a settings file (loaded or saved), a read
+// of the module on a port at a time, or a job of the history opened in the editor. Any change of a field control marks them unsaved, unless
 // it is a load pass filling the controls; a confirmed reaction dialog that changed its byte
 // marks them too.
 class DocumentState final : public QObject {
     Q_OBJECT
 public:
-    enum class Source { StartUp, File, ModuleRead };
+    enum class Source { StartUp, File, ModuleRead, Job };
 
     explicit DocumentState(QObject* parent = nullptr);
 
@@ -39,6 +39,8 @@ public:
     void SetStartUp();
     void SetFile(const QString& file);
     void SetModuleRead(const QString& port, const QDateTime& when);
+    // `job` names the job as the title and the report show it: "job 1a2b3c4d of 2026-12-13 10:00".
+    void SetJob(const QString& job);
     void MarkModified();
 
     Source source() const { return source_; }
@@ -46,6 +48,7 @@ public:
     const QString& file() const { return file_; }
     const QString& port() const { return port_; }
     const QDateTime& readAt() const { return readAt_; }
+    const QString& job() const { return job_; }
     bool modified() const { return modified_; }
 
     // The window's title: `caption` alone at start-up, then the file's name or the port read
@@ -60,12 +63,13 @@ signals:
     void Changed();
 
 private:
-    void Set(Source source, const QString& file, const QString& port, const QDateTime& when);
+    void Set(Source source, const QString& file, const QString& port, const QDateTime& when, const QString& job = {});
 
     Source source_ = Source::StartUp;
     QString file_;
     QString port_;
     QDateTime readAt_;
+    QString job_;
     bool modified_ = false;
     int loading_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "editor/binding.h"
 #include "editor/entry_rules.h"
 #include "editor/file_drop.h"
+#include "editor/history_recording.h"
 #include "editor/interlocks.h"
 #include "editor/load_changes.h"
 #include "editor/log_actions.h"
@@ -281,7 +282,13 @@ void TGlownaF::BuildToolsMenu()
     };
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
         *this, model_, *link_, services_.files, verificationPort,
-        [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); }});
+        [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); },
+        [this](bool afterProgramming) { return VerificationStarts(afterProgramming); },
+        [this](bool afterProgramming, RunEnd end, const QString& line, const std::vector<FieldDifference>& differences,
+               const TEepromImage* module) {
+            if (jobs_)
+                jobs_->OnVerified(afterProgramming, end, line, differences, module);
+        }});
     verification_->InsertMenu(*menuBar(), RequireControl<QMenu>(*this, QStringLiteral("Pomoc1")).menuAction());
     RememberVerifyOption();
 }
@@ -419,9 +426,12 @@ void TGlownaF::ShowingErrors(Action action)
 void TGlownaF::BprogramujClick()
 {
     // During a verification the link refuses the run with its line.
-    if (!link_->readingBack()) {
-        if (!ConfirmProgrammingWarnings())
-            return;
+    const bool verifying = link_->readingBack();
+    if (!verifying && !ConfirmProgrammingWarnings())
+        return;
+    if (!ProgrammingStarts())
+        return;
+    if (!verifying) {
         if (!link_->runInProgress())
             BeginTrace();
         programPort_ = cbCom_->currentText();
@@ -458,11 +468,14 @@ bool TGlownaF::ConfirmProgrammingWarnings()
 void TGlownaF::BBloadClick()
 {
     // A read replaces the settings the editor shows (all but the names and notes).
-    if (!link_->readingBack() && !SettleUnsavedChanges())
+    const bool verifying = link_->readingBack();
+    if (!verifying && !SettleUnsavedChanges())
+        return;
+    if (!ReadingStarts())
         return;
     if (!link_->runInProgress())
         BeginTrace();
-    if (!link_->readingBack())
+    if (!verifying)
         readPort_ = cbCom_->currentText();
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
 }
@@ -597,6 +610,8 @@ QString TGlownaF::UnsavedSettingsName() const
         return QFileInfo(document_.file()).fileName();
     case DocumentState::Source::ModuleRead:
         return Caption(window_text::kUnsavedFromRead).arg(document_.port());
+    case DocumentState::Source::Job:
+        return Caption(window_text::kUnsavedFromJob).arg(document_.job());
     case DocumentState::Source::StartUp:
         break;
     }
@@ -682,10 +697,12 @@ void TGlownaF::ExportReportClick()
         StoreUserNotes(*this, notes);
         const std::optional<ReportChoice> choice =
             reportFile_->ChooseReportFile(this, ProposedReportName(document_.file()));
-        if (!choice)
+        if (!choice || !ReportStarts(record, notes, document_.file()))
             return;
-        if (const auto error =
-                WriteEditorReport(record, notes, document_.ReportSource(), verification_->VerdictFor(record), *choice))
+        const auto error =
+            WriteEditorReport(record, notes, document_.ReportSource(), verification_->VerdictFor(record), *choice);
+        ReportEnded(error, choice->fileName);
+        if (error)
             ShowFileError(*error);
     });
 }
@@ -916,6 +933,7 @@ void TGlownaF::ShowLinkLost(const QString& text, const QString& hint)
 
 void TGlownaF::RunEnded(RunEnd end, const QString& text)
 {
+    ReportRunEnded(end, text);
     if (end == RunEnd::ProgrammingDone)
         memory_->SetLastPort(programPort_);
     if (end == RunEnd::ReadDone || end == RunEnd::ReadBackDone)

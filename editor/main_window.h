@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/document_state.h"
+#include "history/job.h"
 #include "link/link_interfaces.h"
 #include "link/module_link.h"
 #include "link/monitored_port.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -25,8 +27,11 @@ class QTabWidget;
 
 namespace morvel {
 
+class HistoryAccess;
+class HistoryWindow;
 class LogActions;
 class MessageBoxes;
+class WindowJobs;
 class PortBox;
 class ModuleVerification;
 class QtRunTimer;
@@ -101,6 +106,12 @@ public:
     // Where the settings came from and whether they are saved.
     const DocumentState& Document() const { return document_; }
 
+    // Records the window's runs in `history` and offers "History ..." and "Record jobs in the
+    // history" in the "Tools" menu. Nothing is opened before a run or the history window needs it.
+    void UseHistory(HistoryAccess& history);
+    void HistoryClick();  // Tools / "History ..."
+    HistoryWindow* History() const { return historyWindow_; }
+
     // The dialog "Export report ..." asks with; the window's own Qt dialog until another is given.
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
     // The dialog of "Save log ..." and "Save trace of the last run ...".
@@ -148,6 +159,20 @@ private:
     bool ConfirmProgrammingWarnings();
     void UpdateTitle();
     void BeginTrace();
+
+    // The job history (main_window_history.cpp): each returns false when the operator chose not
+    // to run without the history.
+    bool ProgrammingStarts();
+    bool ReadingStarts();
+    bool VerificationStarts(bool afterProgramming);
+    bool ReportStarts(const TSettingsRecord& record, const TUserNotes& notes, const QString& settingsFile);
+    void ReportEnded(const std::optional<FileError>& error, const QString& reportFile);
+    void ReportRunEnded(RunEnd end, const QString& text);
+    void OpenJobInEditor(const history::Job& job, const history::Settings& settings);
+    void CompareJobWithEditor(const history::Job& job, const history::Settings& settings);
+    void VerifyModuleAgainstJob(const history::Job& job, const history::Settings& settings);
+    void ExportJobReport(const history::Job& job, const history::Settings& settings);
+    history::Settings ShownSettings() const;
 
     // InfoList: ListBox1.
     int LineCount() const override;
@@ -199,6 +224,11 @@ private:
     std::unique_ptr<ModuleVerification> verification_;  // the "Tools" menu; uses link_
     bool busy_ = false;
     QString openDialogFileName_;  // the name last chosen to load; the save dialog proposes it
+
+    HistoryAccess* history_ = nullptr;
+    std::unique_ptr<WindowJobs> jobs_;
+    HistoryWindow* historyWindow_ = nullptr;
+    std::optional<history::Job> jobToVerify_; // the settings of the next verification, from the history
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;
     ReportFileDialog* reportFile_ = nullptr;

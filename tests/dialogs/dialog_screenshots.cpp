@@ -1,7 +1,8 @@
 // Writes a PNG of each reaction dialog as the main window opens it, for an input, the HIJACK
 // input, the Arm/Disarm input and an output confirmation, of the questions before work is lost,
-// of the open port drop-down and (when run as root) of the message box for a port the user may
-// not open, so that the look can be checked under a real X server:
+// of the window programming a module that falls silent (waiting, then stopped), of the open port
+// drop-down and (when run as root) of the message box for a port the user may not open, so that
+// the look can be checked under a real X server:
 //   xvfb-run -a morvel-dialog-screenshots FOLDER
 // Each picture carries the dialog's title above it, since a bare X server draws no title bars.
 #include "dialogs/notification_dialog.h"
@@ -13,6 +14,7 @@
 #include "editor/settings_file_dialogs.h"
 #include "link/serial_port.h"
 #include "model/settings_record.h"
+#include "pty_module.h"
 #include "refused_port.h"
 #include "tests/support/window_services.h"
 #include "widgets/control_lookup.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
 #include <QPainter>
@@ -147,6 +150,31 @@ bool ShootQuestion(const QDir& folder, const QString& name, const std::function<
     return saved;
 }
 
+// Programming a simulated module that answers "*2*1" and frames 1 and 2, then falls silent: the
+// status bar says what the run waits for and how long; "Stop" ends the run with its own line.
+bool ShootSilentModule(TGlownaF& window, const QDir& folder)
+{
+    sim::PtyModule module(sim::ModuleOptions{.repliesBeforeSilence = 3});
+    module.Start();
+    auto* box = FindControl<QComboBox>(window, QStringLiteral("CBcom"));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("StatusText"));
+    auto* stop = window.findChild<QAction*>(QStringLiteral("Stop"));
+    if (box == nullptr || status == nullptr || stop == nullptr)
+        return false;
+    box->setEditText(QString::fromStdString(module.PortPath()));
+    window.BprogramujClick();
+    const bool waiting = QTest::qWaitFor([&] { return status->text().contains(QStringLiteral("frame 3")); }, 5000);
+    QTest::qWait(1500); // the seconds left count down
+    bool saved = waiting && WithTitle(window).save(folder.filePath(QStringLiteral("run-waiting.png")));
+    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(folder.filePath(QStringLiteral("run-waiting.png"))));
+    stop->trigger();
+    QApplication::processEvents();
+    saved = saved && WithTitle(window).save(folder.filePath(QStringLiteral("run-stopped.png")));
+    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(folder.filePath(QStringLiteral("run-stopped.png"))));
+    module.Stop();
+    return saved;
+}
+
 void Type(QWidget& window, const QString& field, const QString& text)
 {
     if (auto* edit = FindControl<QLineEdit>(window, field))
@@ -226,5 +254,7 @@ int main(int argc, char** argv)
         return 1;
     if (auto* warn = window.findChild<QAction*>(QStringLiteral("WarnBeforeProgramming")))
         warn->setChecked(false);
+    if (!ShootSilentModule(window, folder))
+        return 1;
     return ShootPortDropDown(window, folder) && ShootRefusedPort(window, port, folder) ? 0 : 1;
 }
