@@ -191,6 +191,25 @@ TEST_F(WindowHistory, RecordsNothingWhileRecordingIsOff)
     history.SetRecordingOn(true);
 }
 
+// A module that answers "*2*1" and frames 1 and 2, then falls silent.
+class WindowHistorySilentAfterTwoFrames : public WindowHistory {
+protected:
+    WindowHistorySilentAfterTwoFrames() : WindowHistory(sim::ModuleOptions{.repliesBeforeSilence = 3}) {}
+};
+
+// A run the operator stops is over: its job ends as failed, with the stop's line, not left started.
+TEST_F(WindowHistorySilentAfterTwoFrames, AStoppedProgrammingRunEndsItsJobWithTheStopsLine)
+{
+    w.window->BprogramujClick();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return w.window->Link().frameCount() == 2; }, 10s));
+    ASSERT_TRUE(WaitForJobs(1, JobOutcome::Started));
+    Action("Stop").trigger();
+    ASSERT_TRUE(WaitForJobs(1, JobOutcome::Failed));
+    EXPECT_EQ(Jobs().front().message,
+              QStringLiteral("Programming stopped by the operator: the module holds a mix of old and new settings. "
+                             "Program it again."));
+}
+
 // The history window over three jobs of other customers.
 class HistoryWindowTest : public WindowHistory {
 protected:
