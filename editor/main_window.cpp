@@ -384,10 +384,7 @@ void TGlownaF::FormCreate()
     // 4. The defaults.
     ApplyDefaults(model_.record);
     // 5. and 6. The controls from the record and the notes, then the output options' fields.
-    LoadRecordPass(*this, model_.record);
-    LoadUserNotes(*this, model_.notes);
-    RunOutputFlagRules(false);
-    AfterLoadPass();
+    LoadPass(Notes::Loaded, false);
     // 8. and 9. The link with its framer and its store of read bytes. Its port traces every run.
     link_ = std::make_unique<ModuleLink>(
         LinkEnvironment{*this, *this, *watchedTimer_, monitoredPort_, *this}, model_.record, model_.image);
@@ -554,13 +551,7 @@ void TGlownaF::LoadSettingsFile(const QString& name)
             ShowRefusedFile(name, *error);
             return;
         }
-        {
-            const DocumentState::Loading loading(document_);
-            LoadRecordPass(*this, model_.record);
-            LoadUserNotes(*this, model_.notes);
-            RunOutputFlagRules(true);
-        }
-        AfterLoadPass();
+        LoadPass(Notes::Loaded, true);
         document_.SetFile(name);
         Remember(name);
         // Values the controls could not take as the file holds them.
@@ -576,13 +567,7 @@ void TGlownaF::NewClick()
     // What start-up puts into the record, the notes and the controls.
     ApplyDefaults(model_.record);
     model_.notes = TUserNotes{};
-    {
-        const DocumentState::Loading loading(document_);
-        LoadRecordPass(*this, model_.record);
-        LoadUserNotes(*this, model_.notes);
-        RunOutputFlagRules(false);
-    }
-    AfterLoadPass();
+    LoadPass(Notes::Loaded, false);
     openDialogFileName_.clear();
     document_.SetStartUp();
     ShowNote({});
@@ -627,8 +612,15 @@ void TGlownaF::Remember(const QString& settingsFile)
     services_.files.SetStartFolder(file.absolutePath());
 }
 
-void TGlownaF::AfterLoadPass()
+void TGlownaF::LoadPass(Notes notes, bool withReportRule)
 {
+    {
+        const DocumentState::Loading loading(document_);
+        LoadRecordPass(*this, model_.record);
+        if (notes == Notes::Loaded)
+            LoadUserNotes(*this, model_.notes);
+        RunOutputFlagRules(withReportRule);
+    }
     // A text longer than its field shows its beginning, as the operator reads it.
     for (QLineEdit* edit : pageControl2_->findChildren<QLineEdit*>())
         edit->setCursorPosition(0);
@@ -897,12 +889,7 @@ void TGlownaF::StoreControls()
 // settings are now the module's: no file name is proposed for them.
 void TGlownaF::LoadControls()
 {
-    {
-        const DocumentState::Loading loading(document_);
-        LoadRecordPass(*this, model_.record);
-        RunOutputFlagRules(false);
-    }
-    AfterLoadPass();
+    LoadPass(Notes::Kept, false);
     openDialogFileName_.clear();
     document_.SetModuleRead(readPort_, QDateTime::currentDateTime());
     // Shown once the run has ended: the names and notes shown are not the module's, and values

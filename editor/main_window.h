@@ -146,8 +146,11 @@ private:
     bool SettleUnsavedChanges();
     bool SaveAs();
     bool SaveTo(const QString& name);
-    // What every load pass is followed by: texts shown from their start, the buttons' tips.
-    void AfterLoadPass();
+    // A load pass of the record (and the notes, unless a module read keeps them) into the controls,
+    // then the output options' rules (with the report's when `withReportRule`), all as a load, not
+    // an edit; then the texts shown from their start and the buttons' tips.
+    enum class Notes { Loaded, Kept };
+    void LoadPass(Notes notes, bool withReportRule);
     // What the settings are called in the question about unsaved changes.
     QString UnsavedSettingsName() const;
     void Remember(const QString& settingsFile);

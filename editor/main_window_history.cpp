@@ -165,13 +165,7 @@ void TGlownaF::OpenJobInEditor(const history::Job& job, const history::Settings&
         return;
     model_.record = settings.record;
     model_.notes = settings.notes;
-    {
-        const DocumentState::Loading loading(document_);
-        LoadRecordPass(*this, model_.record);
-        LoadUserNotes(*this, model_.notes);
-        RunOutputFlagRules(true);
-    }
-    AfterLoadPass();
+    LoadPass(Notes::Loaded, true);
     openDialogFileName_.clear();
     document_.SetJob(JobName(job));
     const QStringList changed = ChangedByLoad(*this, model_.record, model_.notes, true);
