@@ -20,6 +20,7 @@
 #include "link/info_list.h"
 #include "link/run_timer.h"
 #include "model/defaults.h"
+#include "model/model_texts.h"
 #include "model/settings_file.h"
 
 #include <QApplication>
@@ -350,7 +351,8 @@ void TGlownaF::LoadSettingsFile(const QString& name)
     openDialogFileName_ = name;
     ShowingErrors([&] {
         // All or nothing: a refused file leaves the record, the notes and the controls as they were.
-        if (const auto error = ReadSettingsFile(ToPath(name), model_.record, model_.notes)) {
+        const QString path = QFileInfo(name).absoluteFilePath();
+        if (const auto error = ReadSettingsFile(ToPath(path), model_.record, model_.notes)) {
             ShowRefusedFile(name, *error);
             return;
         }
@@ -384,15 +386,16 @@ void TGlownaF::ShowFileError(const FileError& error)
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), FromBytes(error.detail));
 }
 
-// A file that could not be loaded: the message and its reason, then which file it was and that
-// the controls still hold what they held.
+// A file that could not be loaded: the message and its reason, then which file it was (unless
+// the reason names it) and that the controls still hold what they held.
 void TGlownaF::ShowRefusedFile(const QString& name, const FileError& error)
 {
     QStringList detail;
     if (!error.detail.empty())
         detail << FromBytes(error.detail);
-    detail << Caption(window_text::kRefusedFile).arg(QFileInfo(name).absoluteFilePath())
-           << Caption(window_text::kPreviousSettingsKept);
+    if (error.message != model_text::kUnreadableContent)
+        detail << Caption(window_text::kRefusedFile).arg(QFileInfo(name).absoluteFilePath());
+    detail << Caption(window_text::kPreviousSettingsKept);
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), detail.join(u'\n'));
 }
 

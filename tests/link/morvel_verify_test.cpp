@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,8 @@
 
 namespace morvel {
 namespace {
+
+const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
 
 ToolRun Morvel(const QStringList& arguments)
 {
@@ -218,16 +221,81 @@ TEST_F(ToolAgainstModule, ALineThatAddsBytesGivesNoVerdictAndNoFile)
     EXPECT_TRUE(verified.out.isEmpty()) << verified.out.toStdString();
     EXPECT_TRUE(verified.err.contains("could not verify the module: " + mangled)) << verified.err.toStdString();
 
+    // Neither the read nor the backup says that the settings were loaded.
     const QString out = dir.filePath("read.orv");
     const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), out});
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_TRUE(read.err.contains(mangled)) << read.err.toStdString();
+    EXPECT_FALSE(read.err.contains(kReadDone)) << read.err.toStdString();
+    EXPECT_TRUE(read.out.isEmpty()) << read.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 
     const ToolRun backedUp = Program({QStringLiteral("--backup"), dir.filePath("old.orv")});
     EXPECT_EQ(backedUp.exitCode, 1);
     EXPECT_TRUE(backedUp.err.contains("nothing was programmed")) << backedUp.err.toStdString();
+    EXPECT_FALSE(backedUp.err.contains(kReadDone)) << backedUp.err.toStdString();
     EXPECT_EQ(module->Counters().programmingsDone, 1);
+}
+
+// A read whose settings cannot be saved did not succeed: no success line, no summary.
+TEST_F(ToolAgainstModule, ReadThatCannotBeSavedSaysNothingOfSuccess)
+{
+    Start();
+    const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), dir.filePath("no-such-folder/x.orv")});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_TRUE(read.err.contains("Cannot create file")) << read.err.toStdString();
+    EXPECT_FALSE(read.err.contains(kReadDone)) << read.err.toStdString();
+    EXPECT_TRUE(read.out.isEmpty()) << read.out.toStdString();
+    EXPECT_EQ(module->Counters().readsAnswered, 1);
+
+    const ToolRun saved = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), dir.filePath("x.orv")});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.err, kReadDone + u'\n');
+    EXPECT_TRUE(saved.out.startsWith("1703 bytes in ")) << saved.out.toStdString();
+}
+
+// Every command that writes a settings file or an image refuses to replace one unless given
+// --force, before it reads the module or programs anything.
+TEST_F(ToolAgainstModule, CommandsThatCreateAFileReplaceOneOnlyWithForce)
+{
+    Start();
+    HoldInModule(settings.record);
+    const QString image = dir.filePath("image.bin");
+    ASSERT_EQ(Morvel({QStringLiteral("encode"), Save("in.orv", settings), image}).exitCode, 0);
+    const QString taken = dir.filePath("customer.orv");
+    const QByteArray kept("a customer's file");
+    struct Case {
+        QStringList arguments; // the target is `taken`
+    };
+    const Case cases[] = {
+        {{"defaults", taken}},
+        {{"decode", image, taken}},
+        {{"encode", dir.filePath("in.orv"), taken}},
+        {{"read", "--port", Port(), taken}},
+        {{"program", "--port", Port(), "--backup", taken, dir.filePath("in.orv")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept);
+        file.close();
+        const sim::ModuleCounters before = module->Counters();
+
+        const ToolRun refused = Morvel(c.arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "morvel: \"" + taken + "\" exists: nothing was written; give --force to replace it\n");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+        file.close();
+        EXPECT_EQ(module->Counters().readsAnswered, before.readsAnswered);
+        EXPECT_EQ(module->Counters().programmingStarts, before.programmingStarts);
+
+        const ToolRun forced = Morvel(c.arguments + QStringList{QStringLiteral("--force")});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), kept);
+    }
 }
 
 TEST_F(ToolAgainstModule, BackupHoldsTheModulesOldSettings)

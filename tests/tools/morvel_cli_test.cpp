@@ -152,6 +152,8 @@ class Failures : public MorvelTool, public testing::WithParamInterface<FailureCa
 TEST_P(Failures, ExitWith1AndOneLine)
 {
     WriteBytes(Path("foreign.orv"), {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'});
+    WriteBytes(Path("empty.orv"), {});
+    WriteBytes(Path("cut.orv"), {0x78, 0x9C, 0x63, 0x60});
     WriteBytes(Path("short.bin"), Bytes(1700, 0));
     WriteBytes(Path("long.bin"), Bytes(2049, 0));
     std::vector<std::string> arguments = GetParam().arguments;
@@ -167,7 +169,15 @@ TEST_P(Failures, ExitWith1AndOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Files, Failures,
     testing::Values(FailureCase{"MissingSettings", {"encode", "@none.orv", "@x.bin"}, "Cannot open file"},
-                    FailureCase{"ForeignSettings", {"dump", "@foreign.orv"}, "Error: not a zlib stream"},
+                    FailureCase{"ForeignSettings", {"dump", "@foreign.orv"},
+                                "foreign.orv is not a Morvel settings file, or it is damaged (not a zlib stream)\n"},
+                    FailureCase{"EmptySettings", {"program", "--port", "@none", "@empty.orv"},
+                                "empty.orv is not a Morvel settings file, or it is damaged (empty)\n"},
+                    FailureCase{"TruncatedSettings", {"encode", "@cut.orv", "@x.bin"},
+                                "cut.orv is not a Morvel settings file, or it is damaged (truncated)\n"},
+                    FailureCase{"DeviceForSettings", {"dump", "/dev/null"},
+                                "Cannot open file \"/dev/null\". It is a device, not a file"},
+                    FailureCase{"DeviceForImage", {"decode", "/dev/zero", "@x.orv"}, "/dev/zero\" is not a file"},
                     FailureCase{"ShortImage", {"decode", "@short.bin", "@x.orv"}, "it holds 1700"},
                     FailureCase{"LongImage", {"decode", "@long.bin", "@x.orv"}, "it holds more"},
                     FailureCase{"MissingBase", {"decode", "@long.bin", "@x.orv", "--onto", "@none.orv"}, "Cannot open file"},

@@ -1,7 +1,11 @@
 #include "tools/morvel/cli_support.h"
 
 #include "model/file_replace.h"
+#include "model/model_texts.h"
 #include "model/settings_file.h"
+#include "tools/morvel/tool_texts.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +30,19 @@ int Fail(const FileError& error)
 
 std::string FileErrorText(const FileError& error)
 {
+    // The window's bare "Error" adds nothing to a detail that tells the whole story.
+    if (error.message == model_text::kUnreadableContent && !error.detail.empty())
+        return error.detail;
     return error.detail.empty() ? error.message : error.message + ": " + error.detail;
+}
+
+bool MayCreate(const std::filesystem::path& file, bool replace)
+{
+    std::error_code error;
+    if (replace || !std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        return true;
+    Fail(QString::fromUtf8(texts::kTargetExists).arg(QString::fromLocal8Bit(file.c_str())).toLocal8Bit().toStdString());
+    return false;
 }
 
 bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes, std::string* why)
@@ -51,6 +67,13 @@ bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const 
 
 bool LoadImage(const std::filesystem::path& file, TEepromImage& image)
 {
+    // A device or a pipe would be read for ever, or hand out endless bytes.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!error && status.type() != std::filesystem::file_type::regular) {
+        Fail(QString::fromUtf8(texts::kImageNotAFile).arg(QString::fromLocal8Bit(file.c_str())).toLocal8Bit().toStdString());
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Fail("cannot open image file \"" + file.string() + "\"");

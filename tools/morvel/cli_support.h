@@ -21,6 +21,10 @@ int Fail(const FileError& error);
 // "message: detail", or the message alone.
 std::string FileErrorText(const FileError& error);
 
+// Whether `file` may be created: it does not exist (not even as a dangling link), or `replace`
+// (--force) allows replacing it. Prints the refusal, naming the file and --force.
+bool MayCreate(const std::filesystem::path& file, bool replace);
+
 // After printing a refusal, `why` (when given) receives its text, for a JSON document.
 bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes,
                   std::string* why = nullptr);

@@ -55,14 +55,16 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines)
 {
     SettingsModel old;
     ApplyDefaults(old.record);
-    // The link goes with the statement, ending its last line before anything else is printed.
-    const LinkSession::Result read = TerminalLink(old, port, lines).Run(ModuleRun::Read);
+    TerminalLink link(old, port, lines);
+    const LinkSession::Result read = link.Run(ModuleRun::Read);
+    link.EndLines();
     if (!read.ok()) {
         PrintFailure(FailureText(read), FailureHint(read, ModuleRun::Read));
         return false;
     }
     if (!SaveSettings(old.record, old.notes, file))
         return false;
+    link.KeepRead();
     PrintLine(lines, Text(texts::kBackupSaved).arg(FromLocal(file)));
     return true;
 }
@@ -138,6 +140,8 @@ int RunProgram(const Command& command, Arguments arguments)
     const QCommandLineOption noVerify = line.AddFlag("no-verify", "Do not read the module back after programming.");
     const QCommandLineOption backup = line.AddValueOption(
         "backup", "OLD.orv", "First save the module's settings as OLD.orv; if that fails, program nothing.");
+    const QCommandLineOption force =
+        line.AddFlag(texts::kForceOption, "Replace OLD.orv when it exists (without it, nothing is programmed).");
     const QCommandLineOption json = line.AddFlag("json", "Print one JSON document on stdout.");
     line.AddFile("SETTINGS.orv", "The settings file to program.");
     if (const auto finished = line.Parse(arguments))
@@ -152,7 +156,9 @@ int RunProgram(const Command& command, Arguments arguments)
     ProgramOutcome outcome;
     SettingsModel model;
     std::optional<ChosenPort> port;
-    if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
+    if (backupFile && !MayCreate(*backupFile, line.IsSet(force))) {
+        outcome.failure = Text(texts::kTargetExists).arg(FromLocal(*backupFile)).toStdString();
+    } else if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
         port = portOptions.Choose();
         if (!port) {
             outcome.noPort = true;

@@ -11,16 +11,22 @@ int RunRead(const Command& command, Arguments arguments)
     CommandLine line(command,
                      "Reads the module on PORT, as \"Read settings\" does, onto the start-up defaults (or onto\n"
                      "the settings and user notes of BASE.orv) and writes the result as a settings file.\n"
-                     "Progress goes to stderr, the closing summary (\"1703 bytes in 0.16 s\") to stdout.",
+                     "Progress goes to stderr, the closing summary (\"1703 bytes in 0.16 s\") to stdout, both only\n"
+                     "once the settings are saved.",
                      texts::kModuleExitStatuses);
     PortOptions portOptions(line);
     const QCommandLineOption onto =
         line.AddValueOption("onto", "BASE.orv", "Read onto the settings and user notes of this file.");
-    line.AddFile("OUT.orv", "The settings file to write.");
+    const QCommandLineOption force = line.AddFlag(texts::kForceOption, "Replace OUT.orv when it exists.");
+    line.AddFile("OUT.orv", "The settings file to write; an existing one is refused without --force.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
     if (const auto mistake = portOptions.Read(line))
         return *mistake;
+    // Refused before the module is read, so that a slip costs no run.
+    const std::string& out = line.Files()[0];
+    if (!MayCreate(out, line.IsSet(force)))
+        return kExitFailure;
 
     // The module's settings land on the record the window would show: the start-up defaults,
     // or the settings (and user notes) of BASE.orv.
@@ -31,9 +37,7 @@ int RunRead(const Command& command, Arguments arguments)
     } else {
         ApplyDefaults(model.record);
     }
-    if (const int status = RunOnTerminal(model, portOptions, ModuleRun::Read); status != kExitSuccess)
-        return status;
-    return SaveSettings(model.record, model.notes, line.Files()[0]) ? kExitSuccess : kExitFailure;
+    return ReadOnTerminal(model, portOptions, [&] { return SaveSettings(model.record, model.notes, out); });
 }
 
 } // namespace morvel::cli

@@ -1,5 +1,6 @@
 #include "tools/morvel/terminal_run.h"
 
+#include "link/link_texts.h"
 #include "link/protocol.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/tool_texts.h"
@@ -44,7 +45,13 @@ LinkSession::Result DistrustMangledReply(LinkSession::Result result)
 
 TerminalLink::TerminalLink(SettingsModel& model, const ChosenPort& port, std::FILE* lines)
     : lines_(lines, port.trace ? TerminalLines::Animation::Never : TerminalLines::Animation::OnTerminal)
-    , session_(model, [this](const QString& line, bool replaces) { lines_.Print(line, replaces); })
+    , session_(model,
+               [this](const QString& line, bool replaces) {
+                   if (holdingReadDone_ && line == Text(morvel::texts::kReadDone))
+                       heldLine_ = line;
+                   else
+                       lines_.Print(line, replaces);
+               })
     , port_(port.name)
 {
     if (port.trace) {
@@ -57,7 +64,19 @@ LinkSession::Result TerminalLink::Run(ModuleRun run)
 {
     if (run == ModuleRun::Program)
         return session_.Program(port_);
-    return DistrustMangledReply(session_.Read(port_));
+    holdingReadDone_ = true;
+    heldLine_.clear();
+    const LinkSession::Result result = DistrustMangledReply(session_.Read(port_));
+    holdingReadDone_ = false;
+    return result;
+}
+
+void TerminalLink::KeepRead()
+{
+    if (!heldLine_.isEmpty())
+        lines_.Print(heldLine_, false);
+    heldLine_.clear();
+    lines_.EndLine();
 }
 
 LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
@@ -65,19 +84,22 @@ LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
     return DistrustMangledReply(session_.ReadBack(port_, moduleImage));
 }
 
-int RunOnTerminal(SettingsModel& model, const PortOptions& options, ModuleRun run)
+int ReadOnTerminal(SettingsModel& model, const PortOptions& options, const std::function<bool()>& keep)
 {
     const std::optional<ChosenPort> port = options.Choose();
     if (!port)
         return kExitUsage;
     TerminalLink link(model, *port, stderr);
-    const LinkSession::Result result = link.Run(run);
+    const LinkSession::Result result = link.Run(ModuleRun::Read);
     link.EndLines();
     if (!result.ok()) {
-        PrintFailure(FailureText(result), FailureHint(result, run));
+        PrintFailure(FailureText(result), FailureHint(result, ModuleRun::Read));
         return kExitFailure;
     }
-    std::cout << RunSummary(result, run).toLocal8Bit().constData() << std::endl;
+    if (!keep())
+        return kExitFailure;
+    link.KeepRead();
+    std::cout << RunSummary(result, ModuleRun::Read).toLocal8Bit().constData() << std::endl;
     return kExitSuccess;
 }
 

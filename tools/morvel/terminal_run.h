@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,12 @@ class TerminalLink {
 public:
     TerminalLink(SettingsModel& model, const ChosenPort& port, std::FILE* lines);
 
-    // Programs model.record, or reads the module onto it.
+    // Programs model.record, or reads the module onto it. A read's success line ("zaladowane
+    // ustawienia z eprom") is held back until KeepRead(): a read whose reply cannot be trusted,
+    // or whose settings could not be saved, never says that it succeeded.
     LinkSession::Result Run(ModuleRun run);
+    // Prints the held success line of the latest read, once its settings are kept.
+    void KeepRead();
     // Reads the module's memory into `moduleImage`, decoding nothing.
     LinkSession::Result ReadBack(TEepromImage& moduleImage);
     // What the latest programming run sent.
@@ -36,15 +41,18 @@ public:
 
 private:
     TerminalLines lines_;
+    bool holdingReadDone_ = false;
+    QString heldLine_;
     std::optional<WireTrace> trace_;
     LinkSession session_;
     QString port_;
 };
 
-// One run on the port the options choose, with the lines on stderr and the summary on stdout.
-// Returns kExitSuccess; or prints the failure with what to do and returns kExitFailure; or
-// kExitUsage when there was no port to open.
-int RunOnTerminal(SettingsModel& model, const PortOptions& options, ModuleRun run);
+// A reading run on the port the options choose, with the lines on stderr, whose settings `keep`
+// saves (printing why when it cannot). Only then come the success line and, on stdout, the
+// summary. Returns kExitSuccess; or prints the failure with what to do and returns kExitFailure
+// (also when `keep` fails); or kExitUsage when there was no port to open.
+int ReadOnTerminal(SettingsModel& model, const PortOptions& options, const std::function<bool()>& keep);
 
 // The failure's text of a run that did not succeed, for a message; a time-out's names the step
 // that got no reply ("No answer from module: no reply to frame 12 of 27").

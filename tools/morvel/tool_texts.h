@@ -89,6 +89,14 @@ inline constexpr char kCheckTheLine[] =
 // A hint or a candidate stands under the failure, indented.
 inline constexpr char kHintIndent[] = "  ";
 
+// A command that creates a settings file or an image, over a file of that name. %1 the file.
+inline constexpr char kForceOption[] = "force";
+inline constexpr char kForceHelp[] = "Replace FILE when it exists (without it, an existing file is refused).";
+inline constexpr char kTargetExists[] = "\"%1\" exists: nothing was written; give --force to replace it";
+
+// An image file that is a device, a pipe or a folder; %1 the file.
+inline constexpr char kImageNotAFile[] = "image file \"%1\" is not a file: an image must be a regular file of 2048 bytes";
+
 // morvel ports.
 inline constexpr char kNoPorts[] = "no serial ports found; plug the adapter in (morvel ports lists it then)";
 
