@@ -19,6 +19,7 @@
 #include "editor/window_texts.h"
 #include "link/info_list.h"
 #include "link/run_timer.h"
+#include "link/timeout_step.h"
 #include "model/defaults.h"
 #include "model/model_texts.h"
 #include "model/settings_file.h"
@@ -69,6 +70,19 @@ std::filesystem::path ToPath(const QString& name)
 }
 
 QString FromBytes(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// One line for the status bar: what happened at the step that timed out, then what to do.
+QString TimeOutStatus(const TimeOutReport& report)
+{
+    QString happened = report.unexpectedReply;
+    if (happened.isEmpty() && !report.step.isEmpty())
+        happened = Caption(window_text::kNoReplyStatus).arg(report.step);
+    QStringList parts;
+    if (!happened.isEmpty())
+        parts << happened.left(1).toUpper() + happened.mid(1) + u'.';
+    parts << report.advice.split(u'\n', Qt::SkipEmptyParts);
+    return parts.join(u' ');
+}
 
 // A page inside a borderless scroll area: under larger desktop fonts the page scrolls rather
 // than pushing the window beyond its size. The page keeps its own name and stays the parent
@@ -312,17 +326,23 @@ void TGlownaF::ShowingErrors(Action action)
 
 void TGlownaF::BprogramujClick()
 {
+    statusBar()->clearMessage();
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
 }
 
 void TGlownaF::BBloadClick()
 {
+    statusBar()->clearMessage();
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
 }
 
 void TGlownaF::Timer1Timer()
 {
+    // The information list keeps its one line; what happened and what to do go to the status
+    // bar, read from the link before the time-out ends the run.
+    const TimeOutReport report = ReportTimeOut(*link_, cbCom_->currentText());
     link_->Timer1Timer();
+    statusBar()->showMessage(TimeOutStatus(report));
 }
 
 void TGlownaF::Button1Click()

@@ -8,6 +8,9 @@ namespace morvel::window_text {
 inline constexpr const char* kRefusedFile = "File: %1";
 inline constexpr const char* kPreviousSettingsKept = "The editor still shows the previous settings.";
 
+// The status bar after a time-out: %1 the step that got no reply ("no reply to frame 3 of 27").
+inline constexpr const char* kNoReplyStatus = "No answer from module: %1";
+
 // The "Tools" menu: verifying the module and comparing with a file.
 inline constexpr const char* kToolsMenu = "Tools";
 inline constexpr const char* kVerifyModule = "Verify module";

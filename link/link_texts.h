@@ -22,6 +22,19 @@ inline constexpr char kNoReplyToFrame[] = "no reply to frame %1 of %2";
 inline constexpr char kNoClosingReply[] = "no closing reply after frame %1";
 inline constexpr char kMemoryStopped[] = "the module's memory stopped after %1 of %2 bytes";
 
+// A module that answered a step with something no rule accepts: %1 the step, %2 its last reply
+// as a trace shows bytes.
+inline constexpr char kAnsweredUnexpectedly[] = "the module answered %1, but not as expected (its last reply: %2)";
+inline constexpr char kFrameOf[] = "frame %1 of %2";
+inline constexpr char kCutReply[] = "...";
+// What to do after a time-out; %1 the port.
+inline constexpr char kCheckPowerCableAndPort[] =
+    "Check the module's power, the cable, and that %1 is the module's port.";
+inline constexpr char kCheckModuleAndPort[] =
+    "Check that the module on %1 is a Morvel module and that no other program writes to that port.";
+inline constexpr char kProgramAgain[] =
+    "The module may now hold a mix of old and new settings: program it again.";
+
 // Refusals before the first frame. %1 names a field that would reach the module changed; it may
 // be the victim of a number too long for the slot before it.
 inline constexpr char kSimPinLength[] =

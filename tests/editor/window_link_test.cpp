@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -228,22 +229,51 @@ TEST(WindowInformationList, ShowsAllSevenLinesAtTheStartingSize)
     EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
 }
 
-TEST(WindowLinkFailure, SilentModuleEndsTheRunAfterTheTimeOut)
+struct TimeOutCase {
+    const char* name;
+    sim::ModuleOptions module;
+    QString status; // %1 the port
+};
+
+void PrintTo(const TimeOutCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowTimeOut : public ::testing::TestWithParam<TimeOutCase> {};
+
+// The information list gets its one line; what happened and what to do stand in the status bar.
+TEST_P(WindowTimeOut, EndsTheRunAndSaysWhatToDoInTheStatusBar)
 {
     WindowUnderTest w({}, 200ms);
-    sim::ModuleOptions silent;
-    silent.repliesBeforeSilence = 0;
-    sim::PtyModule module(silent);
+    sim::PtyModule module(GetParam().module);
     module.Start();
-    w.Get<QComboBox>("CBcom").setEditText(QString::fromStdString(module.PortPath()));
+    const QString port = QString::fromStdString(module.PortPath());
+    w.Get<QComboBox>("CBcom").setEditText(port);
     w.window->BprogramujClick();
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] { return !w.Get<QListWidget>("ListBox1").findItems("No answer from module    ", Qt::MatchExactly).isEmpty(); },
-        5s));
+    auto& list = w.Get<QListWidget>("ListBox1");
+    const QString noAnswer = QStringLiteral("No answer from module    ");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !list.findItems(noAnswer, Qt::MatchExactly).isEmpty(); }, 5s));
+    EXPECT_EQ(list.item(list.count() - 1)->text(), noAnswer);
+    EXPECT_EQ(w.window->statusBar()->currentMessage(), GetParam().status.arg(port));
     EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The next run starts with a clear status bar.
+    w.window->BprogramujClick();
+    EXPECT_TRUE(w.window->statusBar()->currentMessage().isEmpty());
     module.Stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, WindowTimeOut,
+    ::testing::Values(
+        TimeOutCase{"Silent", {.repliesBeforeSilence = 0},
+                    QStringLiteral("No answer from module: no reply to \"*2*1\". Check the module's power, the "
+                                   "cable, and that %1 is the module's port.")},
+        TimeOutCase{"StopOnlyAcknowledgements", {.acknowledgement = "*1"},
+                    QStringLiteral("The module answered frame 1 of 27, but not as expected (its last reply: *1). "
+                                   "Check that the module on %1 is a Morvel module and that no other program "
+                                   "writes to that port. The module may now hold a mix of old and new settings: "
+                                   "program it again.")}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvel::window_test

@@ -153,7 +153,12 @@ TEST_F(ToolAgainstModule, ProgramWhoseReadBackBreaksExitsWith4)
     Start(options);
     const ToolRun run = Program();
     EXPECT_EQ(run.exitCode, 4) << run.out.toStdString();
-    EXPECT_TRUE(run.err.contains("could not read the module back")) << run.err.toStdString();
+    // One thing to do, not the read's own "plug it in and read again" besides it.
+    EXPECT_TRUE(run.err.endsWith(
+        "morvel: programmed, but could not read the module back to verify it: Com port lost (win error code: 5)\n"
+        "  Check the cable and the adapter, then check the module with: morvel verify --port " + Port() + " "
+        + dir.filePath("in.orv") + "\n"))
+        << run.err.toStdString();
     EXPECT_FALSE(run.out.contains("verified"));
 }
 

@@ -105,13 +105,15 @@ void PrintCheck(const ModuleCheck& check, const std::string& file)
     }
 }
 
-void PrintCheckProblem(const ModuleCheck& check, const std::string& file)
+// The read-back's own advice (read again, plug the adapter in) would contradict the one thing to
+// do now, which is to verify: that alone is said.
+void PrintCheckProblem(const ModuleCheck& check, const std::string& file, const QString& port)
 {
     if (check.verdict == Verdict::Different)
         Fail(Text(texts::kModuleDiffers).arg(FromLocal(file)).toStdString());
     else if (check.verdict == Verdict::CouldNotVerify)
         PrintFailure(Text(texts::kProgrammedNotVerified).arg(QString::fromStdString(check.problem)).toStdString(),
-                     check.hint);
+                     Text(texts::kVerifyLater).arg(port, FromLocal(file)));
 }
 
 QJsonObject OutcomeJson(const ProgramOutcome& outcome, const std::string& file, const std::string& port,
@@ -179,7 +181,7 @@ int RunProgram(const Command& command, Arguments arguments)
     else if (outcome.check)
         PrintCheck(*outcome.check, file);
     if (outcome.check)
-        PrintCheckProblem(*outcome.check, file);
+        PrintCheckProblem(*outcome.check, file, port ? port->name : QString());
     return outcome.ExitStatus();
 }
 

@@ -106,7 +106,9 @@ int ReadOnTerminal(SettingsModel& model, const PortOptions& options, const std::
 std::string FailureText(const LinkSession::Result& result)
 {
     QString text = result.text.trimmed();
-    if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
+    if (result.end == RunEnd::TimedOut && !result.unexpectedReply.isEmpty())
+        text = result.unexpectedReply; // an answer, if not the right one, is no silence
+    else if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
         text = Text(texts::kNoAnswerAt).arg(text, result.waitingStep);
     return text.toLocal8Bit().toStdString();
 }
@@ -114,7 +116,8 @@ std::string FailureText(const LinkSession::Result& result)
 QString FailureHint(const LinkSession::Result& result, ModuleRun run)
 {
     QString hint = result.hint;
-    if (result.end == RunEnd::LinkBroken && run == ModuleRun::Program)
+    const bool framesWentOut = result.end == RunEnd::TimedOut && result.counts.frames > 0;
+    if ((result.end == RunEnd::LinkBroken || framesWentOut) && run == ModuleRun::Program)
         hint += (hint.isEmpty() ? QString() : QStringLiteral("\n")) + Text(texts::kVerifyTells);
     return hint;
 }

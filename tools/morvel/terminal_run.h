@@ -58,7 +58,8 @@ int ReadOnTerminal(SettingsModel& model, const PortOptions& options, const std::
 // that got no reply ("No answer from module: no reply to frame 12 of 27").
 std::string FailureText(const LinkSession::Result& result);
 // What to do about the failure, possibly several lines; empty when nothing is known. After a
-// programming run that lost its adapter it also points to `morvel verify`.
+// programming run that lost its adapter, or timed out once frames had gone out, it also points
+// to `morvel verify`.
 QString FailureHint(const LinkSession::Result& result, ModuleRun run);
 // Prints "morvel: <failure>" and the hint's lines indented under it on stderr.
 void PrintFailure(const std::string& failure, const QString& hint);

@@ -37,8 +37,10 @@ inline constexpr char kCouldNotVerify[] = "could not verify the module: %1";
 // The error of a JSON document when no port was chosen (stderr says why).
 inline constexpr char kNoPortToOpen[] =
     "no port to open: the port is missing, or --port auto found no adapter or several";
-inline constexpr char kProgrammedNotVerified[] =
-    "programmed, but could not read the module back to verify it: %1. Check the cable, then run morvel verify";
+inline constexpr char kProgrammedNotVerified[] = "programmed, but could not read the module back to verify it: %1";
+// The one thing to do after that, whatever stopped the read-back: %1 the port, %2 the file.
+inline constexpr char kVerifyLater[] =
+    "Check the cable and the adapter, then check the module with: morvel verify --port %1 %2";
 inline constexpr char kModuleDiffers[] =
     "the module does not hold %1: program it again, and if it still differs, replace the module";
 
