@@ -90,6 +90,10 @@ inline constexpr char kHintProcess[] = "PID %1 (%2)";
 inline constexpr char kHintModemManager[] =
     "ModemManager grabs new ttyACM ports for a few seconds after they are plugged in: wait a "
     "moment, or stop it with \"sudo systemctl stop ModemManager\".";
+// A name that is no serial port (a file, a folder, /dev/null); %1 the name, %2 the ports there are.
+inline constexpr char kHintNotSerialPort[] = "%1 is not a serial port. The ports present now: %2.";
+inline constexpr char kHintNotSerialNoAdapter[] =
+    "%1 is not a serial port, and no serial adapter is connected: plug the adapter in and check its cable.";
 // %1 the port asked for, %2 the ports there are.
 inline constexpr char kHintMissingPort[] = "There is no port %1. The ports present now: %2.";
 inline constexpr char kHintNoAdapter[] =

@@ -144,9 +144,7 @@ TEST(WindowLinkFailure, PortHeldByAnotherProgramShowsTheFailureAndWhoHoldsIt)
     ASSERT_EQ(w.boxes.shown.size(), 1u);
     EXPECT_EQ(w.boxes.shown[0].text, "Unable to open com port (win error code: 13)");
     EXPECT_EQ(w.boxes.shown[0].detail,
-              QStringLiteral("%1 is in use by PID %2 (port_helper): close that program and try again. ModemManager "
-                             "grabs new ttyACM ports for a few seconds after they are plugged in: wait a moment, or "
-                             "stop it with \"sudo systemctl stop ModemManager\".")
+              QStringLiteral("%1 is in use by PID %2 (port_helper): close that program and try again.")
                   .arg(path)
                   .arg(holderPid));
     EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());

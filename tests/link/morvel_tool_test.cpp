@@ -144,6 +144,17 @@ TEST_F(MorvelTool, FailuresExitWithOneTheFailureTextAndWhatToDo)
         << missingPort.err.toStdString();
     EXPECT_TRUE(missingPort.out.isEmpty());
 
+    // Names that are no serial port are called so, whatever the open's error.
+    for (const QString& notAPort : {QStringLiteral("/dev/null"), dir.path(), Path("in.orv")}) {
+        const ToolRun refused = Program({QStringLiteral("--port"), notAPort});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.startsWith(QStringLiteral("morvel: Unable to open com port (win error code: ")))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("\n  %1 is not a serial port. ").arg(notAPort)))
+            << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(QStringLiteral("PID"))) << refused.err.toStdString();
+    }
+
     SimPin(settings.record).assign("12");
     Save("pin.orv");
     const ToolRun badPin = Program({QStringLiteral("--port"), Port()}, "pin.orv");
