@@ -259,6 +259,28 @@ TEST_F(ToolAgainstModule, ReadThatCannotBeSavedSaysNothingOfSuccess)
     EXPECT_TRUE(saved.out.startsWith("1703 bytes in ")) << saved.out.toStdString();
 }
 
+// A file programmed and read back onto itself is the same file to diff as to verify.
+TEST_F(ToolAgainstModule, DiffOfAFileAndItsReadBackAgreesWithVerify)
+{
+    Start();
+    const ToolRun programmed = Program();
+    ASSERT_EQ(programmed.exitCode, 0) << programmed.err.toStdString();
+    const QString file = dir.filePath("in.orv");
+    const QString back = dir.filePath("back.orv");
+    const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), QStringLiteral("--onto"), file, back});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+
+    const ToolRun diff = Morvel({QStringLiteral("diff"), file, back});
+    EXPECT_EQ(diff.exitCode, 0) << diff.out.toStdString();
+    EXPECT_TRUE(diff.out.isEmpty()) << diff.out.toStdString();
+    EXPECT_EQ(Morvel({QStringLiteral("verify"), QStringLiteral("--port"), Port(), back}).exitCode, 0);
+    // The four characters a module always holds of the SMS access code differ in bytes the window
+    // does not show and the module gets alike.
+    const ToolRun all = Morvel({QStringLiteral("diff"), QStringLiteral("--all"), file, back});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(all.out.startsWith("SmsAccessCode ")) << all.out.toStdString();
+}
+
 // Every command that writes a settings file or an image refuses to replace one unless given
 // --force, before it reads the module or programs anything.
 TEST_F(ToolAgainstModule, CommandsThatCreateAFileReplaceOneOnlyWithForce)
@@ -375,7 +397,8 @@ TEST_F(ToolAgainstModule, JsonOfProgramAndVerifyHoldsTheSameVerdict)
     const QJsonObject verification = programmed["verification"].toObject();
     EXPECT_EQ(verification["verdict"].toString(), QStringLiteral("different"));
     EXPECT_EQ(verification["differences"].toArray().at(0)["name"].toString(), QStringLiteral("UserNumber[2]"));
-    EXPECT_EQ(verification["differences"].toArray().at(0)["module"].toString(), QStringLiteral("\"+48601234566\""));
+    EXPECT_EQ(verification["differences"].toArray().at(0)["module"].toObject(),
+              (QJsonObject{{"value", "+48601234566"}, {"text", "\"+48601234566\""}}));
     EXPECT_TRUE(program.err.contains(QString::fromUtf8("Programowanie zakończone pomyślnie."))); // progress on stderr
 
     const ToolRun verify = Verify({QStringLiteral("--json")});
@@ -399,9 +422,11 @@ TEST_F(ToolAgainstModule, JsonIsOneDocumentAlsoWhenThereIsNoVerdict)
     };
     const Case cases[] = {
         {{"verify", "--json", "--port", neverThere, missingFile}, 2, "Cannot open file"},
-        {{"verify", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, "no port to open"},
-        {{"program", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, "no port to open"},
+        {{"verify", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, neverThere + " did not appear within 0.2 s"},
+        {{"program", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, neverThere + " did not appear within 0.2 s"},
         {{"program", "--json", "--port", neverThere, missingFile}, 1, "Cannot open file"},
+        {{"program", "--json", "--port", neverThere, "--backup", dir.filePath("no-such-folder/old.orv"), good}, 1,
+         "nothing was programmed: the module's old settings could not be saved first: Unable to open com port"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -412,8 +437,8 @@ TEST_F(ToolAgainstModule, JsonIsOneDocumentAlsoWhenThereIsNoVerdict)
             EXPECT_EQ(json["verdict"].toString(), QStringLiteral("could not verify"));
         } else {
             EXPECT_FALSE(json["programmed"].toBool());
-            EXPECT_EQ(json["exit"].toInt(), c.exitCode);
         }
+        EXPECT_EQ(json["exit"].toInt(), c.exitCode);
         EXPECT_TRUE(json["error"].toString().startsWith(c.error)) << run.out.toStdString();
     }
 }

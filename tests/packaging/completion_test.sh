@@ -39,8 +39,8 @@ expect()
 
 expect "--help --version decode defaults diff dump encode ports program read report set verify" ""
 expect "program" "pro"
-expect "--backup --help --json --no-verify --port --trace --trace-codes --wait" program --
-expect "--help --onto" decode --
+expect "--backup --force --help --json --no-verify --port --trace --trace-codes --wait" program --
+expect "--force --help --onto" decode --
 expect "a.orv customers" dump ""
 expect "a.orv c.bin customers" encode a.orv ""
 expect "a.orv customers" decode --onto ""

@@ -56,10 +56,13 @@ bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TU
     return true;
 }
 
-bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file)
+bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file,
+                  std::string* why)
 {
     if (const std::optional<FileError> error = WriteSettingsFile(record, notes, file)) {
         Fail(*error);
+        if (why)
+            *why = FileErrorText(*error);
         return false;
     }
     return true;

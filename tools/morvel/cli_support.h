@@ -28,7 +28,8 @@ bool MayCreate(const std::filesystem::path& file, bool replace);
 // After printing a refusal, `why` (when given) receives its text, for a JSON document.
 bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes,
                   std::string* why = nullptr);
-bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file);
+bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file,
+                  std::string* why = nullptr);
 // An image file holds exactly the module's 2048 bytes, raw.
 bool LoadImage(const std::filesystem::path& file, TEepromImage& image);
 bool SaveImage(const TEepromImage& image, const std::filesystem::path& file);

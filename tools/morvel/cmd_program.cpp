@@ -50,8 +50,8 @@ void PrintLine(std::FILE* out, const QString& line)
 }
 
 // Reads the module onto the defaults with empty notes, as `morvel read` does, and saves it with
-// the safe save. False, with the reason printed, when either fails.
-bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines)
+// the safe save. False, with the reason printed and in `problem`, when either fails.
+bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, std::string& problem)
 {
     SettingsModel old;
     ApplyDefaults(old.record);
@@ -59,10 +59,11 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines)
     const LinkSession::Result read = link.Run(ModuleRun::Read);
     link.EndLines();
     if (!read.ok()) {
-        PrintFailure(FailureText(read), FailureHint(read, ModuleRun::Read));
+        problem = FailureText(read);
+        PrintFailure(problem, FailureHint(read, ModuleRun::Read));
         return false;
     }
-    if (!SaveSettings(old.record, old.notes, file))
+    if (!SaveSettings(old.record, old.notes, file, &problem))
         return false;
     link.KeepRead();
     PrintLine(lines, Text(texts::kBackupSaved).arg(FromLocal(file)));
@@ -161,13 +162,13 @@ int RunProgram(const Command& command, Arguments arguments)
     if (backupFile && !MayCreate(*backupFile, line.IsSet(force))) {
         outcome.failure = Text(texts::kTargetExists).arg(FromLocal(*backupFile)).toStdString();
     } else if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
-        port = portOptions.Choose();
+        port = portOptions.Choose(&outcome.failure);
+        std::string backupProblem;
         if (!port) {
             outcome.noPort = true;
-            outcome.failure = texts::kNoPortToOpen;
-        } else if (backupFile && !BackUp(*port, *backupFile, stderr)) {
-            outcome.failure = texts::kBackupFailed;
-            Fail(outcome.failure);
+        } else if (backupFile && !BackUp(*port, *backupFile, stderr, backupProblem)) {
+            Fail(texts::kBackupFailed);
+            outcome.failure = Text(texts::kBackupFailedBecause).arg(QString::fromStdString(backupProblem)).toStdString();
         } else {
             outcome = ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify));
             if (!outcome.programmed)

@@ -34,9 +34,6 @@ inline constexpr char kModuleExitStatuses[] =
 inline constexpr char kModuleHolds[] = "module holds %1";
 inline constexpr char kVerified[] = "verified: the module holds %1";
 inline constexpr char kCouldNotVerify[] = "could not verify the module: %1";
-// The error of a JSON document when no port was chosen (stderr says why).
-inline constexpr char kNoPortToOpen[] =
-    "no port to open: the port is missing, or --port auto found no adapter or several";
 inline constexpr char kProgrammedNotVerified[] = "programmed, but could not read the module back to verify it: %1";
 // The one thing to do after that, whatever stopped the read-back: %1 the port, %2 the file.
 inline constexpr char kVerifyLater[] =
@@ -56,6 +53,9 @@ inline constexpr char kDiffer[] = "%1 differ";
 // The backup before programming.
 inline constexpr char kBackupSaved[] = "the module's old settings are saved in %1";
 inline constexpr char kBackupFailed[] = "nothing was programmed: the module's old settings could not be saved first";
+// The same for a JSON document, with the reason stderr gives on the line before.
+inline constexpr char kBackupFailedBecause[] =
+    "nothing was programmed: the module's old settings could not be saved first: %1";
 
 // --port auto. %1 a port, %2 its details.
 inline constexpr char kAutoPort[] = "auto";
