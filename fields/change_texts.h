@@ -7,6 +7,9 @@ namespace morvel::change_text {
 
 // Problems.
 inline constexpr const char* kNoSuchField = "there is no such field";
+inline constexpr const char* kNoSuchFieldNear = "there is no such field; did you mean %1?";
+inline constexpr const char* kOr = " or ";
+inline constexpr const char* kListSeparator = ", ";
 inline constexpr const char* kGivenTwice = "given twice";
 inline constexpr const char* kNoControl = "the window has no control for it";
 inline constexpr const char* kNotANumber = "\"%1\" is not a whole number";

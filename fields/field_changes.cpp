@@ -3,6 +3,7 @@
 #include "fields/change_support.h"
 #include "fields/change_texts.h"
 #include "fields/field_text.h"
+#include "fields/nearest_names.h"
 #include "model/record_offsets.h"
 
 #include <algorithm>
@@ -189,8 +190,52 @@ std::string AllowedValues(const FieldInfo& field)
     return text::kAllowedNothing;
 }
 
-ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::span<const FieldChange> changes)
+namespace {
+
+// "there is no such field; did you mean SimPin?" with the names nearest to the one given.
+std::string NoSuchField(const std::string& name)
 {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const FieldInfo& field : FieldCatalogue())
+            all.push_back(field.name);
+        return all;
+    }();
+    const std::vector<std::string> nearest = NearestNames(name, names);
+    if (nearest.empty())
+        return text::kNoSuchField;
+    return Arg(text::kNoSuchFieldNear, Q(Alternatives(nearest, "")));
+}
+
+// The changes with each name as the catalogue spells it, where one matches without regard to case.
+std::vector<FieldChange> WithCatalogueNames(std::span<const FieldChange> changes)
+{
+    std::vector<FieldChange> named(changes.begin(), changes.end());
+    for (FieldChange& change : named) {
+        if (const FieldInfo* field = FindFieldIgnoringCase(change.name))
+            change.name = field->name;
+    }
+    return named;
+}
+
+} // namespace
+
+const FieldInfo* FindFieldIgnoringCase(std::string_view name)
+{
+    if (const FieldInfo* field = FindField(name))
+        return field;
+    const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (Q(field.name).compare(wanted, Qt::CaseInsensitive) == 0)
+            return &field;
+    }
+    return nullptr;
+}
+
+ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::span<const FieldChange> givenChanges)
+{
+    const std::vector<FieldChange> named = WithCatalogueNames(givenChanges);
+    const std::span<const FieldChange> changes(named);
     ChangeResult result;
     Working w{record, notes};
     std::set<std::string> given;
@@ -200,7 +245,7 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
     for (const FieldChange& change : changes) {
         const FieldInfo* field = FindField(change.name);
         if (field == nullptr) {
-            result.refused.push_back({change.name, text::kNoSuchField, {}});
+            result.refused.push_back({change.name, NoSuchField(change.name), {}});
             continue;
         }
         if (!given.insert(change.name).second) {
@@ -235,12 +280,35 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
 std::optional<FieldChange> ParseAssignment(const QString& argument)
 {
     const qsizetype equals = argument.indexOf(u'=');
-    if (equals <= 0)
+    const QString name = argument.left(std::max<qsizetype>(equals, 0)).trimmed();
+    if (equals < 0 || name.isEmpty())
         return std::nullopt;
     FieldChange change;
-    change.name = Std(argument.left(equals));
-    change.value.text = argument.mid(equals + 1);
+    change.name = Std(name);
+    change.value.text = argument.mid(equals + 1).trimmed();
     return change;
+}
+
+std::optional<std::vector<FieldChange>> ParseAssignments(const QStringList& arguments, QString& wrong)
+{
+    std::vector<FieldChange> changes;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString assignment = arguments[i];
+        const auto next = [&] { return i + 1 < arguments.size() ? arguments[i + 1] : QString(); };
+        // "NAME" "=..." or "NAME" "=" "VALUE": the shell split at the blanks around "=".
+        if (!assignment.contains(u'=') && next().startsWith(u'='))
+            assignment += u'=' + arguments[++i].mid(1);
+        // "NAME=" "VALUE": the value after a blank; a next argument with "=" is an assignment of its own.
+        if (assignment.trimmed().endsWith(u'=') && i + 1 < arguments.size() && !next().contains(u'='))
+            assignment += arguments[++i];
+        const std::optional<FieldChange> change = ParseAssignment(assignment);
+        if (!change) {
+            wrong = assignment;
+            return std::nullopt;
+        }
+        changes.push_back(*change);
+    }
+    return changes;
 }
 
 } // namespace morvel

@@ -51,6 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"report", "a.orv", "out.txt"},
                     std::vector<std::string>{"report", "--show-codes", "--show-codes", "a.orv", "out.pdf"}));
 
+// A mistyped command is answered with the nearest commands, not with the whole usage text.
+TEST(UnknownCommand, IsAnsweredWithTheNearestCommands)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"dumpp", "morvel: unknown command \"dumpp\"; did you mean \"dump\"? (see morvel --help)\n"},
+        {"defualts", "morvel: unknown command \"defualts\"; did you mean \"defaults\"? (see morvel --help)\n"},
+        {"Verify", "morvel: unknown command \"Verify\"; did you mean \"verify\"? (see morvel --help)\n"},
+        {"frobnicate", "morvel: unknown command \"frobnicate\"; the commands are \"encode\", \"decode\", \"dump\", "
+                       "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\" or \"set\" "
+                       "(see morvel --help)\n"},
+    };
+    for (const auto& [typed, message] : cases) {
+        const ToolRun run = Morvel({typed, "a.orv"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, message);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
 class Help : public testing::TestWithParam<std::string> {};
 
 TEST_P(Help, PrintsUsageAndSucceeds)

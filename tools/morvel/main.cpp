@@ -1,4 +1,5 @@
 // morvel: the command-line tool for settings files and modules.
+#include "fields/nearest_names.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/commands.h"
 
@@ -59,6 +60,21 @@ void PrintOverview(std::ostream& out)
         << "  verify and diff: 0 the same, 1 different, 2 trouble; program adds 3 and 4 (see its --help).\n";
 }
 
+// "morvel: unknown command "dumpp"; did you mean "dump"? (see morvel --help)", or the commands
+// there are when none is near.
+void ReportUnknownCommand(const std::string& typed, std::ostream& out)
+{
+    std::vector<std::string> names;
+    for (const Command& command : kCommands)
+        names.emplace_back(command.name);
+    const std::vector<std::string> nearest = morvel::NearestNames(typed, names);
+    if (nearest.empty())
+        out << kProgram << ": unknown command \"" << typed << "\"; the commands are " << morvel::Alternatives(names);
+    else
+        out << kProgram << ": unknown command \"" << typed << "\"; did you mean " << morvel::Alternatives(nearest) << '?';
+    out << " (see " << kProgram << " --help)\n";
+}
+
 QtMessageHandler qtMessages = nullptr;
 
 // Without a desktop session (a shell as root, a container) the graphical application warns that
@@ -104,8 +120,7 @@ int main(int argc, char* argv[])
     const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                       [&](const Command& c) { return c.name == first; });
     if (command == std::end(kCommands)) {
-        std::cerr << kProgram << ": unknown command \"" << first << "\"\n\n";
-        PrintOverview(std::cerr);
+        ReportUnknownCommand(first, std::cerr);
         return morvel::cli::kExitUsage;
     }
     const std::unique_ptr<QCoreApplication> application = ApplicationFor(*command, argc, argv);
