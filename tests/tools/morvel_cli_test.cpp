@@ -3,6 +3,8 @@
 
 #include "tool_run.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +109,68 @@ TEST(SimulatorCommandLine, HelpSucceedsAndMistakesExitWith2)
         EXPECT_EQ(run.err.rfind("morvel-sim: ", 0), 0u) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
+}
+
+TEST(SimulatorCommandLine, ImpossibleSettingsAreRefusedAtOnce)
+{
+    const ToolRun corrupt = RunProgram(MORVEL_SIM, {"--corrupt", "2048"});
+    EXPECT_EQ(corrupt.exitCode, 2);
+    EXPECT_EQ(corrupt.err, "morvel-sim: --corrupt takes a memory offset from 0 to 2047 (see morvel-sim --help)\n");
+    const ToolRun memory = RunProgram(MORVEL_SIM, {"--memory", "/nonexistent/morvel/memory.bin"});
+    EXPECT_EQ(memory.exitCode, 1);
+    EXPECT_EQ(memory.err.rfind("morvel-sim: cannot keep the memory in /nonexistent/morvel/memory.bin: ", 0), 0u)
+        << memory.err;
+    EXPECT_TRUE(memory.out.empty()) << memory.out;
+}
+
+// A simulator started with --link, until it prints its port.
+class Simulator {
+public:
+    explicit Simulator(const std::string& link)
+    {
+        process_.start(QStringLiteral(MORVEL_SIM), {QStringLiteral("--link"), QString::fromStdString(link)});
+        if (process_.waitForReadyRead(10000))
+            port_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
+    }
+    ~Simulator() { Stop(); }
+    const std::string& Port() const { return port_; }
+    int Stop()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(10000);
+        }
+        return process_.exitCode();
+    }
+
+private:
+    QProcess process_;
+    std::string port_;
+};
+
+// One simulator serves a link: a second one leaves it alone; a link whose simulator is gone is
+// taken over.
+TEST_F(MorvelTool, SimulatorLinkIsServedByOneSimulatorAtATime)
+{
+    const std::string link = Path("module");
+    Simulator first(link);
+    ASSERT_FALSE(first.Port().empty());
+    EXPECT_EQ(fs::read_symlink(link), first.Port());
+
+    const ToolRun second = RunProgram(MORVEL_SIM, {"--link", link});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err.rfind("morvel-sim: " + link + " is served by another morvel-sim (PID ", 0), 0u) << second.err;
+    EXPECT_TRUE(second.out.empty()) << second.out;
+    EXPECT_EQ(fs::read_symlink(link), first.Port());
+
+    EXPECT_EQ(first.Stop(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+
+    // Left behind by a simulator that was killed: a link to a terminal that is gone.
+    fs::create_symlink("/dev/pts/morvel-gone", link);
+    Simulator third(link);
+    ASSERT_FALSE(third.Port().empty());
+    EXPECT_EQ(fs::read_symlink(link), third.Port());
 }
 
 TEST_F(MorvelTool, DefaultsEncodeToTheStartUpImage)
