@@ -129,14 +129,16 @@ std::uint8_t NotifiableBits(const Working& w, std::span<const FieldChange> chang
     return bits;
 }
 
+// The catalogue says which bits inform which user; one warning per user the newly set bits inform
+// without a number.
 void WarnOfUnreachableUsers(const Working& w, const FieldInfo& field, std::uint8_t before,
                             std::vector<std::string>& warnings)
 {
     const std::uint8_t added = w.Bytes(field)[0] & std::uint8_t(~before);
-    for (int user = 1; user <= record_offset::kUserCount; ++user) {
-        const std::uint8_t userBits = record_offset::NotifySmsBit(user) | record_offset::NotifyClipBit(user);
-        if ((added & userBits) && !HasNumber(w, user))
-            warnings.push_back(Arg(text::kNoPhoneNumber, Q(field.name), QString::number(user)));
+    std::set<int> warned;
+    for (const FieldBit& bit : field.bits) {
+        if ((added & bit.mask) && bit.user != 0 && !HasNumber(w, bit.user) && warned.insert(bit.user).second)
+            warnings.push_back(Arg(text::kNoPhoneNumber, Q(field.name), QString::number(bit.user)));
     }
 }
 
@@ -240,7 +242,7 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
     Working w{record, notes};
     std::set<std::string> given;
     std::set<std::string> changed;
-    std::vector<std::pair<const FieldInfo*, std::uint8_t>> notifications; // with the byte before
+    std::vector<std::pair<const FieldInfo*, std::uint8_t>> informing; // bit bytes, with the byte before
     const std::uint8_t notifiable = NotifiableBits(w, changes);
     for (const FieldChange& change : changes) {
         const FieldInfo* field = FindField(change.name);
@@ -261,8 +263,8 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
         if (!std::equal(bytes.begin(), bytes.end(), before.begin())) {
             changed.insert(change.name);
             result.changed.push_back(change.name);
-            if (field->kind == FieldKind::Notification)
-                notifications.emplace_back(field, before[0]);
+            if (!field->bits.empty())
+                informing.emplace_back(field, before[0]);
         }
     }
     CheckEmptiedFields(w, changed, result.refused);
@@ -270,7 +272,7 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
         result.changed.clear();
         return result;
     }
-    for (const auto& [field, before] : notifications)
+    for (const auto& [field, before] : informing)
         WarnOfUnreachableUsers(w, *field, before, result.warnings);
     record = w.record;
     notes = w.notes;

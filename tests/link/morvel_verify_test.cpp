@@ -259,6 +259,28 @@ TEST_F(ToolAgainstModule, ReadThatCannotBeSavedSaysNothingOfSuccess)
     EXPECT_TRUE(saved.out.startsWith("1703 bytes in ")) << saved.out.toStdString();
 }
 
+// A template that informs a user without a phone number is programmed, with a warning before the
+// first frame; the JSON document carries it.
+TEST_F(ToolAgainstModule, ProgramWarnsOfAUserInformedWithoutANumberAndGoesOn)
+{
+    Start();
+    settings.record.bytes[InputNotificationOffset(1, 1)] = 0x03; // SMS and CLIP to user 1
+    const QString warning = QStringLiteral(
+        "morvel: warning: user 1 has no phone number, but is informed by InputNotification[1][1] (SMS user 1, CLIP user 1)\n");
+    const ToolRun run = Program();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(warning + QString::fromUtf8("Rozpoczęcie programowania.\n"))) << run.err.toStdString();
+    EXPECT_EQ(module->Counters().programmingsDone, 1);
+
+    const ToolRun json = Program({QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.err.startsWith(warning)) << json.err.toStdString();
+    const QJsonArray warnings = QJsonDocument::fromJson(json.out.toUtf8()).object()["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 1) << json.out.toStdString();
+    EXPECT_EQ("morvel: warning: " + warnings[0]["text"].toString() + "\n", warning);
+    EXPECT_EQ(warnings[0]["fields"].toArray(), QJsonArray{QStringLiteral("InputNotification[1][1]")});
+}
+
 // A file programmed and read back onto itself is the same file to diff as to verify.
 TEST_F(ToolAgainstModule, DiffOfAFileAndItsReadBackAgreesWithVerify)
 {

@@ -1,3 +1,4 @@
+#include "fields/programming_warnings.h"
 #include "model/defaults.h"
 #include "model/settings_file.h"
 #include "tools/morvel/cli_support.h"
@@ -6,6 +7,7 @@
 #include "tools/morvel/terminal_run.h"
 #include "tools/morvel/tool_texts.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 
 #include <iostream>
@@ -25,6 +27,7 @@ struct ProgramOutcome {
     std::string failure;              // why it was not programmed
     QString hint;                     // and what to do about it
     std::optional<ModuleCheck> check; // none with --no-verify or when nothing was programmed
+    std::vector<ProgrammingWarning> warnings;
 
     int ExitStatus() const
     {
@@ -71,12 +74,11 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, s
 }
 
 // Programs, prints the run's summary on `summary`, then reads the module back over the same
-// open port and compares it with what the frames carried. The link's last line is ended before
-// anything else is printed.
-ProgramOutcome ProgramAndVerify(SettingsModel& model, const ChosenPort& port, std::FILE* lines, std::FILE* summary,
-                                bool verify)
+// open port and compares it with what the frames carried; fills in what happened. The link's
+// last line is ended before anything else is printed.
+void ProgramAndVerify(SettingsModel& model, const ChosenPort& port, std::FILE* lines, std::FILE* summary, bool verify,
+                      ProgramOutcome& outcome)
 {
-    ProgramOutcome outcome;
     TerminalLink link(model, port, lines);
     const LinkSession::Result programmed = link.Run(ModuleRun::Program);
     link.EndLines();
@@ -87,7 +89,6 @@ ProgramOutcome ProgramAndVerify(SettingsModel& model, const ChosenPort& port, st
         PrintLine(summary, RunSummary(programmed, ModuleRun::Program));
     if (outcome.programmed && verify)
         outcome.check = CheckModule(link, link.ProgrammedImage());
-    return outcome;
 }
 
 // The verification's result in text: the verdict on stdout, or the report and what to do.
@@ -117,6 +118,20 @@ void PrintCheckProblem(const ModuleCheck& check, const std::string& file, const 
                      Text(texts::kVerifyLater).arg(port, FromLocal(file)));
 }
 
+// {"text", "fields"} for each finding before programming.
+QJsonArray WarningsJson(const std::vector<ProgrammingWarning>& warnings)
+{
+    QJsonArray array;
+    for (const ProgrammingWarning& warning : warnings) {
+        QJsonArray fields;
+        for (const std::string& field : warning.fields)
+            fields.append(QString::fromStdString(field));
+        array.append(QJsonObject{{QStringLiteral("text"), QString::fromStdString(warning.text)},
+                                 {QStringLiteral("fields"), fields}});
+    }
+    return array;
+}
+
 QJsonObject OutcomeJson(const ProgramOutcome& outcome, const std::string& file, const std::string& port,
                         const std::optional<std::string>& backup)
 {
@@ -126,6 +141,7 @@ QJsonObject OutcomeJson(const ProgramOutcome& outcome, const std::string& file, 
             {QStringLiteral("programmed"), outcome.programmed},
             {QStringLiteral("error"), outcome.programmed ? QJsonValue() : QJsonValue(FromLocal(outcome.failure))},
             {QStringLiteral("verification"), outcome.check ? QJsonValue(CheckJson(*outcome.check)) : QJsonValue()},
+            {QStringLiteral("warnings"), WarningsJson(outcome.warnings)},
             {QStringLiteral("exit"), outcome.ExitStatus()}};
 }
 
@@ -137,6 +153,10 @@ int RunProgram(const Command& command, Arguments arguments)
                      "Programs the settings of SETTINGS.orv into the module on PORT, as \"Program settings\"\n"
                      "does: 27 frames, each acknowledged by the module. Then reads the module back and\n"
                      "compares it with what was programmed, listing each field that differs.\n"
+                     "Before the first frame it warns (and goes on) of settings that inform a user without a\n"
+                     "phone number, or send SMS without an SMS centre number.\n"
+                     "The JSON document holds \"programmed\", the \"verification\" (as verify --json gives it),\n"
+                     "the \"warnings\" ({\"text\", \"fields\"} each), the \"error\" and the \"exit\" status.\n"
                      "To restore a backup taken with --backup OLD.orv: morvel program --port PORT OLD.orv",
                      texts::kProgramExitStatuses);
     PortOptions portOptions(line);
@@ -162,6 +182,10 @@ int RunProgram(const Command& command, Arguments arguments)
     if (backupFile && !MayCreate(*backupFile, line.IsSet(force))) {
         outcome.failure = Text(texts::kTargetExists).arg(FromLocal(*backupFile)).toStdString();
     } else if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
+        // What the settings would do wrong, said before anything is read or programmed.
+        outcome.warnings = ProgrammingWarnings(model.record);
+        for (const ProgrammingWarning& warning : outcome.warnings)
+            Fail(Text(texts::kWarning).arg(QString::fromStdString(warning.text)).toLocal8Bit().toStdString());
         port = portOptions.Choose(&outcome.failure);
         std::string backupProblem;
         if (!port) {
@@ -170,7 +194,7 @@ int RunProgram(const Command& command, Arguments arguments)
             Fail(texts::kBackupFailed);
             outcome.failure = Text(texts::kBackupFailedBecause).arg(QString::fromStdString(backupProblem)).toStdString();
         } else {
-            outcome = ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify));
+            ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify), outcome);
             if (!outcome.programmed)
                 PrintFailure(outcome.failure, outcome.hint);
         }

@@ -50,6 +50,9 @@ inline constexpr char kAnd[] = "%1 and %2";
 inline constexpr char kDiffers[] = "%1 differs";
 inline constexpr char kDiffer[] = "%1 differ";
 
+// A finding before programming, printed after "morvel: ".
+inline constexpr char kWarning[] = "warning: %1";
+
 // The backup before programming.
 inline constexpr char kBackupSaved[] = "the module's old settings are saved in %1";
 inline constexpr char kBackupFailed[] = "nothing was programmed: the module's old settings could not be saved first";
