@@ -16,6 +16,7 @@
 #include "editor/report_export.h"
 #include "editor/required_control.h"
 #include "editor/settings_file_dialogs.h"
+#include "editor/support_contact.h"
 #include "editor/window_texts.h"
 #include "link/info_list.h"
 #include "link/run_timer.h"
@@ -109,7 +110,7 @@ int InfoListHeight(QListWidget& list, int lines)
 
 TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* parent)
     : QMainWindow(parent), model_(model), services_(std::move(services)),
-      ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get())
+      ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get()), openLink_(OpenWithDesktop)
 {
     setObjectName(QStringLiteral("GlownaF"));
     setWindowTitle(Caption(kWindowCaption));
@@ -432,7 +433,7 @@ void TGlownaF::InfoClick()
 
 void TGlownaF::Kotaktzdziaemtechnicznym1Click()
 {
-    OpenSupportMail();
+    ContactSupport(this, openLink_);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QUrl;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -80,6 +81,8 @@ public:
 
     // The dialog "Export report ..." asks with; the window's own Qt dialog until another is given.
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
+    // Where links go instead of the desktop (tests).
+    void UseLinkOpener(std::function<bool(const QUrl&)> open) { openLink_ = std::move(open); }
 
 private:
     void BuildShell();
@@ -129,6 +132,7 @@ private:
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;
     ReportFileDialog* reportFile_ = nullptr;
+    std::function<bool(const QUrl&)> openLink_;
 
     TFconfigNumberWeRe* outputReaction_ = nullptr;
     TFConfigWorkWeRe* notification_ = nullptr;

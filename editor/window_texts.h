@@ -47,6 +47,15 @@ inline constexpr const char* kFileColumn = "File";
 inline constexpr const char* kCopyTable = "Copy as text";
 inline constexpr const char* kClose = "Close";
 
+// "Contact with support" without a mail program.
+inline constexpr const char* kSupportTitle = "Contact with support";
+inline constexpr const char* kNoMailProgram =
+    "No mail program opened the support mail. Write to the support address with this subject and text; "
+    "\"Copy\" puts them on the clipboard.";
+// %1 the address, %2 the subject, %3 the program and its version, %4 the system.
+inline constexpr const char* kSupportMessage = "To: %1\nSubject: %2\n\nProgram: %3\nSystem: %4\n";
+inline constexpr const char* kCopyMessage = "Copy";
+
 // The report of the "Tools" menu.
 inline constexpr const char* kExportReport = "Export report ...";
 inline constexpr const char* kReportDialogTitle = "Export report";
