@@ -72,8 +72,8 @@ std::filesystem::path ToPath(const QString& name)
 
 QString FromBytes(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// One line for the status bar: what happened at the step that timed out, then what to do.
-QString TimeOutStatus(const TimeOutReport& report)
+// The sentences for the status bar: what happened at the step that timed out, then what to do.
+QStringList TimeOutStatus(const TimeOutReport& report)
 {
     QString happened = report.unexpectedReply;
     if (happened.isEmpty() && !report.step.isEmpty())
@@ -82,7 +82,7 @@ QString TimeOutStatus(const TimeOutReport& report)
     if (!happened.isEmpty())
         parts << happened.left(1).toUpper() + happened.mid(1) + u'.';
     parts << report.advice.split(u'\n', Qt::SkipEmptyParts);
-    return parts.join(u' ');
+    return parts;
 }
 
 // A page inside a borderless scroll area: under larger desktop fonts the page scrolls rather
@@ -325,15 +325,21 @@ void TGlownaF::ShowingErrors(Action action)
     }
 }
 
-void TGlownaF::BprogramujClick()
+void TGlownaF::ClearStatus()
 {
     statusBar()->clearMessage();
+    statusBar()->setToolTip(QString());
+}
+
+void TGlownaF::BprogramujClick()
+{
+    ClearStatus();
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
 }
 
 void TGlownaF::BBloadClick()
 {
-    statusBar()->clearMessage();
+    ClearStatus();
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
 }
 
@@ -343,7 +349,10 @@ void TGlownaF::Timer1Timer()
     // bar, read from the link before the time-out ends the run.
     const TimeOutReport report = ReportTimeOut(*link_, cbCom_->currentText());
     link_->Timer1Timer();
-    statusBar()->showMessage(TimeOutStatus(report));
+    // The bar shows as much as its width takes; its tooltip holds all of it, a sentence a line.
+    const QStringList status = TimeOutStatus(report);
+    statusBar()->showMessage(status.join(u' '));
+    statusBar()->setToolTip(status.join(u'\n'));
 }
 
 void TGlownaF::Button1Click()

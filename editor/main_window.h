@@ -93,6 +93,7 @@ private:
     void ConnectReactionButtons();
     void FormCreate();
     void RunOutputFlagRules(bool withReportRule);
+    void ClearStatus(); // the status bar's message and tooltip, at the start of a run
     template <typename Action>
     void ShowingErrors(Action action);
     void ShowFileError(const FileError& error);

@@ -251,12 +251,15 @@ TEST_P(WindowTimeOut, EndsTheRunAndSaysWhatToDoInTheStatusBar)
     ASSERT_TRUE(ProcessEventsUntil([&] { return !list.findItems(noAnswer, Qt::MatchExactly).isEmpty(); }, 5s));
     EXPECT_EQ(list.item(list.count() - 1)->text(), noAnswer);
     EXPECT_EQ(w.window->statusBar()->currentMessage(), GetParam().status.arg(port));
+    // All of it in the tooltip, a sentence a line, where the bar is too narrow.
+    EXPECT_EQ(w.window->statusBar()->toolTip(), GetParam().status.arg(port).replace(QStringLiteral(". "), QStringLiteral(".\n")));
     EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // The next run starts with a clear status bar.
     w.window->BprogramujClick();
     EXPECT_TRUE(w.window->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(w.window->statusBar()->toolTip().isEmpty());
     module.Stop();
 }
 

@@ -18,17 +18,17 @@ using morvel::cli::Command;
 
 // One line per subcommand; a new subcommand adds its line here and its file beside this one.
 constexpr Command kCommands[] = {
-    {"encode", "SETTINGS.orv IMAGE.bin", "Encode the settings into the module's memory image.",
+    {"encode", "[--force] SETTINGS.orv IMAGE.bin", "Encode the settings into the module's memory image.",
      morvel::cli::RunEncode},
-    {"decode", "[--onto BASE.orv] IMAGE.bin SETTINGS.orv", "Decode a memory image into a settings file.",
+    {"decode", "[--onto BASE.orv] [--force] IMAGE.bin SETTINGS.orv", "Decode a memory image into a settings file.",
      morvel::cli::RunDecode},
     {"dump", "[--json] SETTINGS.orv", "Print every field of a settings file.", morvel::cli::RunDump},
     {"diff", "[--all] [--json] A.orv B.orv", "List the fields in which two settings files differ.",
      morvel::cli::RunDiff},
-    {"defaults", "SETTINGS.orv", "Write a settings file holding the start-up defaults.", morvel::cli::RunDefaults},
-    {"program", "--port PORT|auto [--wait SECONDS] [--trace] [--backup OLD.orv] [--no-verify] [--json] SETTINGS.orv",
+    {"defaults", "[--force] SETTINGS.orv", "Write a settings file holding the start-up defaults.", morvel::cli::RunDefaults},
+    {"program", "--port PORT|auto [--wait SECONDS] [--trace] [--backup OLD.orv [--force]] [--no-verify] [--json] SETTINGS.orv",
      "Program the settings into the module on PORT and verify them.", morvel::cli::RunProgram},
-    {"read", "--port PORT|auto [--wait SECONDS] [--trace] [--onto BASE.orv] OUT.orv",
+    {"read", "--port PORT|auto [--wait SECONDS] [--trace] [--onto BASE.orv] [--force] OUT.orv",
      "Read the module on PORT into a settings file.", morvel::cli::RunRead},
     {"verify", "--port PORT|auto [--wait SECONDS] [--trace] [--json] SETTINGS.orv",
      "Check that the module on PORT holds the settings of a file.", morvel::cli::RunVerify},
@@ -53,6 +53,7 @@ void PrintOverview(std::ostream& out)
         << "  -h, --help     Shows this help.\n"
         << "  -v, --version  Shows the version.\n"
         << "\n" << kProgram << " COMMAND --help describes one command: its options, files and exit statuses.\n"
+        << "A command that creates a settings file or an image refuses an existing one unless given --force.\n"
         << "\nExit status:\n"
         << "  0  the command did its work\n"
         << "  1  it could not (the message says why)\n"

@@ -17,7 +17,8 @@ inline constexpr char kDiffExitStatuses[] =
     "  2  trouble: a file could not be read, or the command line was wrong\n";
 inline constexpr char kProgramExitStatuses[] =
     "  0  programmed (and verified, unless --no-verify)\n"
-    "  1  not programmed: the file, the backup, the port or the module failed (the message says why)\n"
+    "  1  not programmed: the file, the backup, the port or the module failed, or OLD.orv exists and\n"
+    "     --force was not given (the message says why)\n"
     "  2  the command line was wrong, or no port to open: none or several adapters for --port auto,\n"
     "     or the port did not appear within --wait\n"
     "  3  programmed, but the module reads back differently (the differing fields are listed)\n"
