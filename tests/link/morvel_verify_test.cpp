@@ -345,6 +345,13 @@ TEST_F(ToolAgainstModule, CommandsThatCreateAFileReplaceOneOnlyWithForce)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_NE(file.readAll(), kept);
     }
+
+    // Not even --force puts a file in the place of a folder: refused before the module is read.
+    const int reads = module->Counters().readsAnswered;
+    const ToolRun folder = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), QStringLiteral("--force"), dir.path()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.err, "morvel: \"" + dir.path() + "\" is a folder, a device or a pipe: nothing was written; name a file\n");
+    EXPECT_EQ(module->Counters().readsAnswered, reads);
 }
 
 TEST_F(ToolAgainstModule, BackupHoldsTheModulesOldSettings)

@@ -39,9 +39,18 @@ std::string FileErrorText(const FileError& error)
 bool MayCreate(const std::filesystem::path& file, bool replace)
 {
     std::error_code error;
-    if (replace || !std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return true;
-    Fail(QString::fromUtf8(texts::kTargetExists).arg(QString::fromLocal8Bit(file.c_str())).toLocal8Bit().toStdString());
+    const QString name = QString::fromLocal8Bit(file.c_str());
+    // Only a file takes the place of a file: a folder, a device or a pipe is refused before any work.
+    const std::filesystem::file_status target = std::filesystem::status(file, error);
+    if (std::filesystem::exists(target) && !std::filesystem::is_regular_file(target)) {
+        Fail(QString::fromUtf8(texts::kTargetNotAFile).arg(name).toLocal8Bit().toStdString());
+        return false;
+    }
+    if (replace)
+        return true;
+    Fail(QString::fromUtf8(texts::kTargetExists).arg(name).toLocal8Bit().toStdString());
     return false;
 }
 

@@ -21,8 +21,9 @@ int Fail(const FileError& error);
 // "message: detail", or the message alone.
 std::string FileErrorText(const FileError& error);
 
-// Whether `file` may be created: it does not exist (not even as a dangling link), or `replace`
-// (--force) allows replacing it. Prints the refusal, naming the file and --force.
+// Whether `file` may be created: it does not exist (not even as a dangling link), or it is a
+// regular file that `replace` (--force) allows replacing. Prints the refusal, naming the file
+// and --force, or that a folder, a device or a pipe is no file.
 bool MayCreate(const std::filesystem::path& file, bool replace);
 
 // After printing a refusal, `why` (when given) receives its text, for a JSON document.

@@ -99,6 +99,7 @@ inline constexpr char kHintIndent[] = "  ";
 inline constexpr char kForceOption[] = "force";
 inline constexpr char kForceHelp[] = "Replace FILE when it exists (without it, an existing file is refused).";
 inline constexpr char kTargetExists[] = "\"%1\" exists: nothing was written; give --force to replace it";
+inline constexpr char kTargetNotAFile[] = "\"%1\" is a folder, a device or a pipe: nothing was written; name a file";
 
 // An image file that is a device, a pipe or a folder; %1 the file.
 inline constexpr char kImageNotAFile[] = "image file \"%1\" is not a file: an image must be a regular file of 2048 bytes";
