@@ -105,8 +105,21 @@ protected:
         module.SetMemory(memory);
     }
 
+    // A file of the settings the editor shows, with notes of its own.
+    QString SaveTheEditorsSettingsWith(const char* name, void (*notesOf)(TUserNotes&))
+    {
+        SettingsModel file;
+        file.record = w.model.record;
+        StoreRecordPass(*w.window, file.record);
+        notesOf(file.notes);
+        const QString path = files.filePath(QString::fromLatin1(name));
+        EXPECT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));
+        return path;
+    }
+
     WindowUnderTest w;
     sim::PtyModule module;
+    QTemporaryDir files;
 };
 
 TEST_F(WindowVerification, AModuleThatAgreesIsReportedSo)
@@ -193,13 +206,7 @@ TEST_F(WindowVerification, UncheckedProgrammingIsNotFollowedByARead)
 
 TEST_F(WindowVerification, CompareWithFileTablesTheDifferencesAndLoadsNothing)
 {
-    QTemporaryDir dir;
-    SettingsModel file;
-    file.record = w.model.record;
-    StoreRecordPass(*w.window, file.record);
-    UserName(file.notes, 3).assign("Ewa");
-    const QString path = dir.filePath("other.orv");
-    ASSERT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));
+    const QString path = SaveTheEditorsSettingsWith("other.orv", [](TUserNotes& notes) { UserName(notes, 3).assign("Ewa"); });
     const auto controls = ControlStates(*w.window);
     const TSettingsRecord record = w.model.record;
 
@@ -222,13 +229,8 @@ TEST_F(WindowVerification, CompareWithFileTablesTheDifferencesAndLoadsNothing)
 // Notes of several lines show them as lines; a copy of the table keeps each value on its line.
 TEST_F(WindowVerification, CompareWithFileShowsTheLineBreaksOfNotes)
 {
-    QTemporaryDir dir;
-    SettingsModel file;
-    file.record = w.model.record;
-    StoreRecordPass(*w.window, file.record);
-    UserNotesText(file.notes, 1).assign("biuro\r\n8-16");
-    const QString path = dir.filePath("notes.orv");
-    ASSERT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));
+    const QString path =
+        SaveTheEditorsSettingsWith("notes.orv", [](TUserNotes& notes) { UserNotesText(notes, 1).assign("biuro\r\n8-16"); });
 
     w.files.toLoad = {path};
     Action("CompareWithFile").trigger();
