@@ -36,7 +36,7 @@ std::string FileErrorText(const FileError& error)
     return error.detail.empty() ? error.message : error.message + ": " + error.detail;
 }
 
-bool MayCreate(const std::filesystem::path& file, bool replace)
+bool MayCreate(const std::filesystem::path& file, bool replace, std::string* why)
 {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
@@ -44,13 +44,14 @@ bool MayCreate(const std::filesystem::path& file, bool replace)
     const QString name = QString::fromLocal8Bit(file.c_str());
     // Only a file takes the place of a file: a folder, a device or a pipe is refused before any work.
     const std::filesystem::file_status target = std::filesystem::status(file, error);
-    if (std::filesystem::exists(target) && !std::filesystem::is_regular_file(target)) {
-        Fail(QString::fromUtf8(texts::kTargetNotAFile).arg(name).toLocal8Bit().toStdString());
-        return false;
-    }
-    if (replace)
+    const bool isFile = !std::filesystem::exists(target) || std::filesystem::is_regular_file(target);
+    if (isFile && replace)
         return true;
-    Fail(QString::fromUtf8(texts::kTargetExists).arg(name).toLocal8Bit().toStdString());
+    const std::string refusal =
+        QString::fromUtf8(isFile ? texts::kTargetExists : texts::kTargetNotAFile).arg(name).toLocal8Bit().toStdString();
+    Fail(refusal);
+    if (why)
+        *why = refusal;
     return false;
 }
 

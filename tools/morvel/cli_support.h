@@ -24,7 +24,8 @@ std::string FileErrorText(const FileError& error);
 // Whether `file` may be created: it does not exist (not even as a dangling link), or it is a
 // regular file that `replace` (--force) allows replacing. Prints the refusal, naming the file
 // and --force, or that a folder, a device or a pipe is no file.
-bool MayCreate(const std::filesystem::path& file, bool replace);
+// `why` (when given) receives the refusal's text, for a JSON document.
+bool MayCreate(const std::filesystem::path& file, bool replace, std::string* why = nullptr);
 
 // After printing a refusal, `why` (when given) receives its text, for a JSON document.
 bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes,

@@ -179,9 +179,9 @@ int RunProgram(const Command& command, Arguments arguments)
     ProgramOutcome outcome;
     SettingsModel model;
     std::optional<ChosenPort> port;
-    if (backupFile && !MayCreate(*backupFile, line.IsSet(force))) {
-        outcome.failure = Text(texts::kTargetExists).arg(FromLocal(*backupFile)).toStdString();
-    } else if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
+    // A backup that could not be saved where it is asked for stops everything before it starts.
+    const bool backupMayBeSaved = !backupFile || MayCreate(*backupFile, line.IsSet(force), &outcome.failure);
+    if (backupMayBeSaved && LoadSettings(file, model.record, model.notes, &outcome.failure)) {
         // What the settings would do wrong, said before anything is read or programmed.
         outcome.warnings = ProgrammingWarnings(model.record);
         for (const ProgrammingWarning& warning : outcome.warnings)
