@@ -31,9 +31,6 @@ const QStringList kLockFolders = {
     QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"),
     QStringLiteral("/var/tmp"), QStringLiteral("/var/lock/lockdev"), QDir::tempPath()};
 constexpr qint64 kLockFileReadLimit = 64;
-// The program that probes new modems, and the devices it probes.
-constexpr char kModemManager[] = "ModemManager";
-constexpr char kModemManagersDevices[] = "ttyACM";
 // The system's class of terminal devices, serial ports among them.
 constexpr char kTerminalClass[] = "tty";
 // Groups whose members can read raw disks or memory, or become root: joining one to reach a
@@ -138,34 +135,6 @@ QString ListedProcesses(const QList<ProcessName>& processes)
     for (const ProcessName& process : processes)
         named << Text(texts::kHintProcess).arg(process.pid).arg(process.command);
     return named.join(QStringLiteral(", "));
-}
-
-// "ttyS0, ttyUSB0 (FT232R USB UART, FTDI)", or empty when there are none.
-QString PresentPorts(const PortLister& listPorts)
-{
-    const PortDescriptions ports = listPorts ? listPorts() : PortDescriptions{};
-    QStringList present;
-    for (const PortDescription& port : ports) {
-        const QString details = port.Details();
-        present << (details.isEmpty() ? port.name : port.name + QStringLiteral(" (") + details + u')');
-    }
-    return present.join(QStringLiteral(", "));
-}
-
-QString MissingPortHint(const QString& portName, const PortLister& listPorts)
-{
-    const QString present = PresentPorts(listPorts);
-    if (present.isEmpty())
-        return Text(texts::kHintNoAdapter).arg(portName);
-    return Text(texts::kHintMissingPort).arg(portName, present);
-}
-
-QString NotASerialPortHint(const QString& portName, const PortLister& listPorts)
-{
-    const QString present = PresentPorts(listPorts);
-    if (present.isEmpty())
-        return Text(texts::kHintNotSerialNoAdapter).arg(portName);
-    return Text(texts::kHintNotSerialPort).arg(portName, present);
 }
 
 // A character device the system files under another class than terminals (/dev/null, /dev/zero
@@ -299,14 +268,6 @@ QList<ProcessName> ProcessesHoldingPort(const QString& devicePath)
     for (const long pid : pids)
         processes << ProcessName{pid, CommandOf(pid)};
     return processes;
-}
-
-bool ModemManagerMayHold(const QString& canonicalDevice, const QList<ProcessName>& running)
-{
-    if (!QFileInfo(canonicalDevice).fileName().startsWith(QLatin1String(kModemManagersDevices)))
-        return false;
-    return std::any_of(running.begin(), running.end(),
-                       [](const ProcessName& process) { return process.command == QLatin1String(kModemManager); });
 }
 
 QString OpenFailureHint(const QString& portName, int errorNumber, const PortLister& listPorts)

@@ -26,12 +26,12 @@ std::string SystemReason(int error)
 
 FileError CannotCreate(const std::filesystem::path& file, int error)
 {
-    return {"Cannot create file \"" + file.string() + "\". " + SystemReason(error), {}};
+    return {"Cannot create file \"" + PathText(file) + "\". " + SystemReason(error), {}};
 }
 
 FileError NotAFile(const std::filesystem::path& file)
 {
-    return {"Cannot create file \"" + file.string() + "\". " + model_text::kNotAFileToReplace, {}};
+    return {"Cannot create file \"" + PathText(file) + "\". " + model_text::kNotAFileToReplace, {}};
 }
 
 FileError WriteError(int error)

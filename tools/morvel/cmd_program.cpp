@@ -3,6 +3,7 @@
 #include "model/settings_file.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
+#include "tools/morvel/job_recording.h"
 #include "tools/morvel/module_check.h"
 #include "tools/morvel/terminal_run.h"
 #include "tools/morvel/tool_texts.h"
@@ -53,8 +54,10 @@ void PrintLine(std::FILE* out, const QString& line)
 }
 
 // Reads the module onto the defaults with empty notes, as `morvel read` does, and saves it with
-// the safe save. False, with the reason printed and in `problem`, when either fails.
-bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, std::string& problem)
+// the safe save. False, with the reason printed and in `problem`, when either fails; the read's
+// success line comes only once the backup is saved. The job ends on record.
+bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, CommandHistory& jobs,
+            const RecordedJob& job, std::string& problem)
 {
     SettingsModel old;
     ApplyDefaults(old.record);
@@ -64,10 +67,14 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, s
     if (!read.ok()) {
         problem = FailureText(read);
         PrintFailure(problem, FailureHint(read, ModuleRun::Read));
+        jobs.End(job, {FailedRunOutcome(read), FromLocal(problem), std::nullopt, {}});
         return false;
     }
-    if (!SaveSettings(old.record, old.notes, file, &problem))
+    if (!SaveSettings(old.record, old.notes, file, &problem)) {
+        jobs.End(job, {history::JobOutcome::Failed, Text(texts::kBackupNotSaved).arg(FromLocal(file)), SettingsOf(old), {}});
         return false;
+    }
+    jobs.End(job, {history::JobOutcome::Succeeded, {}, SettingsOf(old), {}});
     link.KeepRead();
     PrintLine(lines, Text(texts::kBackupSaved).arg(FromLocal(file)));
     return true;
@@ -77,10 +84,10 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, s
 // open port and compares it with what the frames carried; fills in what happened. The link's
 // last line is ended before anything else is printed.
 void ProgramAndVerify(SettingsModel& model, const ChosenPort& port, std::FILE* lines, std::FILE* summary, bool verify,
-                      ProgramOutcome& outcome)
+                      LinkSession::Result& programmed, ProgramOutcome& outcome)
 {
     TerminalLink link(model, port, lines);
-    const LinkSession::Result programmed = link.Run(ModuleRun::Program);
+    programmed = link.Run(ModuleRun::Program);
     link.EndLines();
     outcome.programmed = programmed.ok();
     outcome.failure = FailureText(programmed);
@@ -145,6 +152,16 @@ QJsonObject OutcomeJson(const ProgramOutcome& outcome, const std::string& file, 
             {QStringLiteral("exit"), outcome.ExitStatus()}};
 }
 
+// The programming job's end: how the run and its verification went.
+history::JobEnd ProgramEnd(const ProgramOutcome& outcome, const LinkSession::Result& run, const history::Settings& sent)
+{
+    if (!outcome.programmed)
+        return {FailedRunOutcome(run), FromLocal(outcome.failure), std::nullopt, {}};
+    if (!outcome.check)
+        return {history::JobOutcome::Succeeded, {}, std::nullopt, {}};
+    return CheckEnd(*outcome.check, sent, true);
+}
+
 } // namespace
 
 int RunProgram(const Command& command, Arguments arguments)
@@ -166,6 +183,7 @@ int RunProgram(const Command& command, Arguments arguments)
     const QCommandLineOption force =
         line.AddFlag(texts::kForceOption, "Replace OLD.orv when it exists (without it, nothing is programmed).");
     const QCommandLineOption json = line.AddFlag("json", "Print one JSON document on stdout.");
+    const HistoryOption historyOption(line);
     line.AddFile("SETTINGS.orv", "The settings file to program.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
@@ -187,16 +205,26 @@ int RunProgram(const Command& command, Arguments arguments)
         for (const ProgrammingWarning& warning : outcome.warnings)
             Fail(Text(texts::kWarning).arg(QString::fromStdString(warning.text)).toLocal8Bit().toStdString());
         port = portOptions.Choose(&outcome.failure);
+        CommandHistory jobs(historyOption.Off(line));
+        std::optional<RecordedJob> backupJob, job;
         std::string backupProblem;
         if (!port) {
             outcome.noPort = true;
-        } else if (backupFile && !BackUp(*port, *backupFile, stderr, backupProblem)) {
+        } else if (backupFile && !(backupJob = jobs.Begin(RunStart(history::JobKind::Backup, *port, *backupFile), &outcome.failure))) {
+            // The history has said why nothing was done.
+        } else if (backupFile && !BackUp(*port, *backupFile, stderr, jobs, *backupJob, backupProblem)) {
             Fail(texts::kBackupFailed);
             outcome.failure = Text(texts::kBackupFailedBecause).arg(QString::fromStdString(backupProblem)).toStdString();
         } else {
-            ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify), outcome);
-            if (!outcome.programmed)
-                PrintFailure(outcome.failure, outcome.hint);
+            history::JobStart start = RunStart(history::JobKind::Program, *port, file);
+            start.sent = SettingsOf(model);
+            if ((job = jobs.Begin(start, &outcome.failure))) {
+                LinkSession::Result run;
+                ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify), run, outcome);
+                if (!outcome.programmed)
+                    PrintFailure(outcome.failure, outcome.hint);
+                jobs.End(*job, ProgramEnd(outcome, run, *start.sent));
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "model/defaults.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
+#include "tools/morvel/job_recording.h"
 #include "tools/morvel/terminal_run.h"
 #include "tools/morvel/tool_texts.h"
 
@@ -18,6 +19,7 @@ int RunRead(const Command& command, Arguments arguments)
     const QCommandLineOption onto =
         line.AddValueOption("onto", "BASE.orv", "Read onto the settings and user notes of this file.");
     const QCommandLineOption force = line.AddFlag(texts::kForceOption, "Replace OUT.orv when it exists.");
+    const HistoryOption historyOption(line);
     line.AddFile("OUT.orv", "The settings file to write; an existing one is refused without --force.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
@@ -37,7 +39,27 @@ int RunRead(const Command& command, Arguments arguments)
     } else {
         ApplyDefaults(model.record);
     }
-    return ReadOnTerminal(model, portOptions, [&] { return SaveSettings(model.record, model.notes, out); });
+    const std::optional<ChosenPort> port = portOptions.Choose();
+    if (!port)
+        return kExitUsage;
+    CommandHistory jobs(historyOption.Off(line));
+    const std::optional<RecordedJob> job = jobs.Begin(RunStart(history::JobKind::Read, *port, out));
+    if (!job)
+        return kExitFailure;
+    bool saved = false;
+    const LinkSession::Result result =
+        RunOnPort(model, *port, ModuleRun::Read, [&] { return saved = SaveSettings(model.record, model.notes, out); });
+    if (!result.ok()) {
+        jobs.End(*job, {FailedRunOutcome(result), FromLocal(FailureText(result)), std::nullopt, {}});
+        return kExitFailure;
+    }
+    if (!saved) {
+        jobs.End(*job, {history::JobOutcome::Failed, QString::fromUtf8(texts::kReadNotSaved).arg(FromLocal(out)),
+                        SettingsOf(model), {}});
+        return kExitFailure;
+    }
+    jobs.End(*job, {history::JobOutcome::Succeeded, {}, SettingsOf(model), {}});
+    return kExitSuccess;
 }
 
 } // namespace morvel::cli

@@ -115,8 +115,6 @@ int RunSet(const Command& command, Arguments arguments)
     if (!assignments)
         return line.UsageError("\"" + wrong.toLocal8Bit().toStdString() + "\" is not FIELD=VALUE");
 
-    if (!TextConversionAvailable())
-        return Fail("this Qt build cannot convert the Windows-1250 texts");
     std::vector<FieldChange> changes;
     if (!CollectChanges(jsonFile, *assignments, changes))
         return kExitFailure;

@@ -84,23 +84,21 @@ LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
     return DistrustMangledReply(session_.ReadBack(port_, moduleImage));
 }
 
-int ReadOnTerminal(SettingsModel& model, const PortOptions& options, const std::function<bool()>& keep)
+LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, ModuleRun run,
+                              const std::function<bool()>& keep)
 {
-    const std::optional<ChosenPort> port = options.Choose();
-    if (!port)
-        return kExitUsage;
-    TerminalLink link(model, *port, stderr);
-    const LinkSession::Result result = link.Run(ModuleRun::Read);
+    TerminalLink link(model, port, stderr);
+    const LinkSession::Result result = link.Run(run);
     link.EndLines();
     if (!result.ok()) {
-        PrintFailure(FailureText(result), FailureHint(result, ModuleRun::Read));
-        return kExitFailure;
+        PrintFailure(FailureText(result), FailureHint(result, run));
+        return result;
     }
-    if (!keep())
-        return kExitFailure;
+    if (keep && !keep())
+        return result;
     link.KeepRead();
-    std::cout << RunSummary(result, ModuleRun::Read).toLocal8Bit().constData() << std::endl;
-    return kExitSuccess;
+    std::cout << RunSummary(result, run).toLocal8Bit().constData() << std::endl;
+    return result;
 }
 
 std::string FailureText(const LinkSession::Result& result)

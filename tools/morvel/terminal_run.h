@@ -48,11 +48,12 @@ private:
     QString port_;
 };
 
-// A reading run on the port the options choose, with the lines on stderr, whose settings `keep`
-// saves (printing why when it cannot). Only then come the success line and, on stdout, the
-// summary. Returns kExitSuccess; or prints the failure with what to do and returns kExitFailure
-// (also when `keep` fails); or kExitUsage when there was no port to open.
-int ReadOnTerminal(SettingsModel& model, const PortOptions& options, const std::function<bool()>& keep);
+// One run on `port`, with the lines on stderr, or the failure printed with what to do. After a
+// run that succeeded, `keep` (when given) saves its settings, printing why when it cannot; the
+// run's success line (a read's "zaladowane ustawienia z eprom") and the summary on stdout come
+// only once it has.
+LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, ModuleRun run,
+                              const std::function<bool()>& keep = {});
 
 // The failure's text of a run that did not succeed, for a message; a time-out's names the step
 // that got no reply ("No answer from module: no reply to frame 12 of 27").

@@ -56,6 +56,7 @@ inline constexpr char kWarning[] = "warning: %1";
 
 // The backup before programming.
 inline constexpr char kBackupSaved[] = "the module's old settings are saved in %1";
+inline constexpr char kBackupNotSaved[] = "the module's settings were read, but could not be saved in %1";
 inline constexpr char kBackupFailed[] = "nothing was programmed: the module's old settings could not be saved first";
 // The same for a JSON document, with the reason stderr gives on the line before.
 inline constexpr char kBackupFailedBecause[] =
@@ -97,12 +98,28 @@ inline constexpr char kHintIndent[] = "  ";
 
 // A command that creates a settings file or an image, over a file of that name. %1 the file.
 inline constexpr char kForceOption[] = "force";
-inline constexpr char kForceHelp[] = "Replace FILE when it exists (without it, an existing file is refused).";
 inline constexpr char kTargetExists[] = "\"%1\" exists: nothing was written; give --force to replace it";
 inline constexpr char kTargetNotAFile[] = "\"%1\" is a folder, a device or a pipe: nothing was written; name a file";
 
 // An image file that is a device, a pipe or a folder; %1 the file.
 inline constexpr char kImageNotAFile[] = "image file \"%1\" is not a file: an image must be a regular file of 2048 bytes";
+
+// The job history. %1 is the history's own message, which names its file.
+inline constexpr char kHistoryRefused[] =
+    "%1. Nothing was done; to run without recording the job, add --no-history";
+inline constexpr char kReadNotSaved[] = "the module was read, but its settings could not be saved in %1";
+inline constexpr char kHistoryEndLost[] = "the job ran, but its end could not be recorded: %1";
+
+// morvel history.
+inline constexpr char kHistoryListExitStatuses[] =
+    "  0  jobs were listed\n"
+    "  1  no job matches (like grep), or the history cannot be read (the message says why)\n"
+    "  2  the command line was wrong\n";
+inline constexpr char kHistoryCopied[] = "copied the job history into %1 and checked the copy";
+inline constexpr char kHistorySound[] = "the job history %1 is sound: %2 jobs";
+inline constexpr char kHistoryDamaged[] =
+    "the job history %1 is damaged; copy what it holds with \"morvel history backup\", then move it away";
+inline constexpr char kHistoryPurged[] = "removed %1 jobs: %2 marked deleted, %3 started before %4";
 
 // morvel ports.
 inline constexpr char kNoPorts[] = "no serial ports found; plug the adapter in (morvel ports lists it then)";
