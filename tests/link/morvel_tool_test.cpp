@@ -163,6 +163,29 @@ TEST_F(MorvelTool, FailuresExitWithOneTheFailureTextAndWhatToDo)
     EXPECT_EQ(module->Counters().programmingStarts, 0);
 }
 
+// The module's terminal typed where a settings file belongs (arguments swapped, dump of the port)
+// is refused at once: read as a file it would block for ever, and nothing reaches the module.
+TEST_F(MorvelTool, TheModulesTerminalAsASettingsFileIsRefusedAtOnce)
+{
+    Save("in.orv");
+    const QStringList cases[] = {
+        {QStringLiteral("dump"), Port()},
+        {QStringLiteral("program"), QStringLiteral("--port"), Path("in.orv"), Port()},
+        {QStringLiteral("verify"), QStringLiteral("--port"), Path("in.orv"), Port()},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, arguments[0] == QLatin1String("verify") ? 2 : 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot open file \"%1\". It is a device, not a file: a settings "
+                                                    "file must be a regular file.")
+                                         .arg(Port())))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(module->Counters().programmingStarts, 0);
+    EXPECT_EQ(module->Counters().readsAnswered, 0);
+}
+
 TEST_F(MorvelTool, AdapterLostWhileProgrammingSaysWhatToDoAndHowToCheck)
 {
     // Cut in the middle of a reply, so that no frame goes out on the dead line and the loss is
