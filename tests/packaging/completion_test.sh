@@ -42,7 +42,7 @@ expect "program" "pro"
 expect "--backup --force --help --json --no-history --no-verify --port --trace --trace-codes --wait" program --
 expect "backup check export purge show" history ""
 expect "--help --json --kind --limit --since --until" history --
-expect "--help --read" history export --
+expect "--force --help --read" history export --
 expect "--before --help" history purge --
 expect "a.orv customers" history export 0b7d2c1e ""
 expect "--force --help --onto" decode --

@@ -61,8 +61,8 @@ TEST(UnknownCommand, IsAnsweredWithTheNearestCommands)
         {"defualts", "morvel: unknown command \"defualts\"; did you mean \"defaults\"? (see morvel --help)\n"},
         {"Verify", "morvel: unknown command \"Verify\"; did you mean \"verify\"? (see morvel --help)\n"},
         {"frobnicate", "morvel: unknown command \"frobnicate\"; the commands are \"encode\", \"decode\", \"dump\", "
-                       "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\" or \"set\" "
-                       "(see morvel --help)\n"},
+                       "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\", \"set\" "
+                       "or \"history\" (see morvel --help)\n"},
     };
     for (const auto& [typed, message] : cases) {
         const ToolRun run = Morvel({typed, "a.orv"});
