@@ -24,20 +24,22 @@ char Folded(char c)
 
 std::size_t EditDistance(std::string_view a, std::string_view b)
 {
-    // One row of the table at a time: row[j] is the distance of a's first i to b's first j.
-    std::vector<std::size_t> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), std::size_t{0});
+    // Three rows of the table: current[j] is the distance of a's first i to b's first j, the two
+    // rows before it serve the swap of two neighbouring characters.
+    std::vector<std::size_t> twoBack(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
+        current[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            const std::size_t replace = diagonal + (Folded(a[i - 1]) == Folded(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({above + 1, row[j - 1] + 1, replace});
-            diagonal = above;
+            const bool same = Folded(a[i - 1]) == Folded(b[j - 1]);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && Folded(a[i - 1]) == Folded(b[j - 2]) && Folded(a[i - 2]) == Folded(b[j - 1]))
+                current[j] = std::min(current[j], twoBack[j - 2] + 1);
         }
+        std::swap(twoBack, previous);
+        std::swap(previous, current);
     }
-    return row[b.size()];
+    return previous[b.size()];
 }
 
 std::vector<std::string> NearestNames(std::string_view typed, const std::vector<std::string>& candidates,

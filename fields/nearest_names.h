@@ -9,7 +9,7 @@
 namespace morvel {
 
 // The edit distance of two names without regard to letter case: the fewest characters to insert,
-// delete or replace to make one of the other.
+// delete or replace, or pairs of neighbours to swap ("dupm" for "dump"), to make one of the other.
 std::size_t EditDistance(std::string_view a, std::string_view b);
 
 // The candidates nearest to `typed`, nearest first (ties in the candidates' order), at most

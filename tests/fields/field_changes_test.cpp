@@ -368,6 +368,7 @@ TEST(FieldChanges, NamesInAnyCaseAndTheNearestForAnUnknownOne)
         const char* problem;
     } unknown[] = {
         {"SimPn", "there is no such field; did you mean SimPin?"},
+        {"Falgs", "there is no such field; did you mean Flags?"}, // two letters swapped
         {"UserNumer[2]", "there is no such field; did you mean UserNumber[2], UserNumber[1] or UserNumber[3]?"},
         {"ReactionTime[9]", "there is no such field; did you mean ReactionTime[1], ReactionTime[2] or ReactionTime[3]?"},
         {"Colour", "there is no such field"},

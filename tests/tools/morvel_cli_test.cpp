@@ -60,6 +60,7 @@ TEST(UnknownCommand, IsAnsweredWithTheNearestCommands)
         {"dumpp", "morvel: unknown command \"dumpp\"; did you mean \"dump\"? (see morvel --help)\n"},
         {"defualts", "morvel: unknown command \"defualts\"; did you mean \"defaults\"? (see morvel --help)\n"},
         {"Verify", "morvel: unknown command \"Verify\"; did you mean \"verify\"? (see morvel --help)\n"},
+        {"dupm", "morvel: unknown command \"dupm\"; did you mean \"dump\"? (see morvel --help)\n"},
         {"frobnicate", "morvel: unknown command \"frobnicate\"; the commands are \"encode\", \"decode\", \"dump\", "
                        "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\", \"set\" "
                        "or \"history\" (see morvel --help)\n"},
