@@ -23,6 +23,7 @@
 #include "editor/required_control.h"
 #include "editor/run_status.h"
 #include "editor/settings_file_dialogs.h"
+#include "editor/support_contact.h"
 #include "editor/unsaved_changes.h"
 #include "editor/window_keys.h"
 #include "editor/window_memory.h"
@@ -32,6 +33,7 @@
 #include "link/run_timer.h"
 #include "link/timeout_step.h"
 #include "model/defaults.h"
+#include "model/model_texts.h"
 #include "model/settings_file.h"
 
 #include <QApplication>
@@ -86,6 +88,19 @@ std::filesystem::path ToPath(const QString& name)
 
 QString FromBytes(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// The sentences for the status bar: what happened at the step that timed out, then what to do.
+QStringList TimeOutStatus(const TimeOutReport& report)
+{
+    QString happened = report.unexpectedReply;
+    if (happened.isEmpty() && !report.step.isEmpty())
+        happened = Caption(window_text::kNoReplyStatus).arg(report.step);
+    QStringList parts;
+    if (!happened.isEmpty())
+        parts << happened.left(1).toUpper() + happened.mid(1) + u'.';
+    parts << report.advice.split(u'\n', Qt::SkipEmptyParts);
+    return parts;
+}
+
 // A page inside a borderless scroll area: under larger desktop fonts the page scrolls rather
 // than pushing the window beyond its size. The page keeps its own name and stays the parent
 // of its controls.
@@ -113,7 +128,7 @@ TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* paren
     : QMainWindow(parent), model_(model), services_(std::move(services)),
       memory_(std::make_unique<WindowMemory>(services_.settings)), monitoredPort_(services_.port),
       trace_(std::make_unique<RunTrace>()),
-      ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get())
+      ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get()), openLink_(OpenWithDesktop)
 {
     setObjectName(QStringLiteral("GlownaF"));
     setWindowTitle(Caption(kWindowCaption));
@@ -420,8 +435,15 @@ void TGlownaF::ShowingErrors(Action action)
     }
 }
 
+void TGlownaF::ClearStatus()
+{
+    statusBar()->clearMessage();
+    statusBar()->setToolTip(QString());
+}
+
 void TGlownaF::BprogramujClick()
 {
+    ClearStatus();
     // During a verification the link refuses the run with its line.
     const bool verifying = link_->readingBack();
     if (!verifying && !ConfirmProgrammingWarnings())
@@ -453,7 +475,7 @@ bool TGlownaF::ConfirmProgrammingWarnings()
     StoreRecordPass(*this, record);
     TUserNotes notes = model_.notes;
     StoreUserNotes(*this, notes);
-    const QStringList findings = ProgrammingWarnings(record, notes);
+    const QStringList findings = ProgrammingWarningsInWords(record, notes);
     if (findings.isEmpty())
         return true;
     const WarningsChoice choice = services_.questions.AskToProgramDespiteWarnings(this, findings);
@@ -464,6 +486,7 @@ bool TGlownaF::ConfirmProgrammingWarnings()
 
 void TGlownaF::BBloadClick()
 {
+    ClearStatus();
     // A read replaces the settings the editor shows (all but the names and notes).
     const bool verifying = link_->readingBack();
     if (!verifying && !SettleUnsavedChanges())
@@ -479,10 +502,14 @@ void TGlownaF::BBloadClick()
 
 void TGlownaF::Timer1Timer()
 {
-    // What the run waited for, before the time-out ends it.
-    timeOutStep_ = WaitingStep(*link_);
+    // The information list keeps its one line; what happened and what to do go to the status
+    // bar, read from the link before the time-out ends the run.
+    const TimeOutReport report = ReportTimeOut(*link_, cbCom_->currentText());
     link_->Timer1Timer();
-    timeOutStep_.clear();
+    // The bar shows as much as its width takes; its tooltip holds all of it, a sentence a line.
+    const QStringList status = TimeOutStatus(report);
+    statusBar()->showMessage(status.join(u' '));
+    statusBar()->setToolTip(status.join(u'\n'));
 }
 
 void TGlownaF::StopClick()
@@ -547,7 +574,8 @@ void TGlownaF::LoadSettingsFile(const QString& name)
     openDialogFileName_ = name;
     ShowingErrors([&] {
         // All or nothing: a refused file leaves the record, the notes and the controls as they were.
-        if (const auto error = ReadSettingsFile(ToPath(name), model_.record, model_.notes)) {
+        const QString path = QFileInfo(name).absoluteFilePath();
+        if (const auto error = ReadSettingsFile(ToPath(path), model_.record, model_.notes)) {
             ShowRefusedFile(name, *error);
             return;
         }
@@ -629,6 +657,7 @@ void TGlownaF::LoadPass(Notes notes, bool withReportRule)
 
 void TGlownaF::ShowNote(const QString& text, const QString& tip)
 {
+    ClearStatus(); // what a time-out left to say is past too
     statusText_->setText(text);
     statusText_->setToolTip(tip.isEmpty() ? text : tip);
 }
@@ -704,15 +733,16 @@ void TGlownaF::ShowFileError(const FileError& error)
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), FromBytes(error.detail));
 }
 
-// A file that could not be loaded: the message and its reason, then which file it was and that
-// the controls still hold what they held.
+// A file that could not be loaded: the message and its reason, then which file it was (unless
+// the reason names it) and that the controls still hold what they held.
 void TGlownaF::ShowRefusedFile(const QString& name, const FileError& error)
 {
     QStringList detail;
     if (!error.detail.empty())
         detail << FromBytes(error.detail);
-    detail << Caption(window_text::kRefusedFile).arg(QFileInfo(name).absoluteFilePath())
-           << Caption(window_text::kPreviousSettingsKept);
+    if (error.message != model_text::kUnreadableContent)
+        detail << Caption(window_text::kRefusedFile).arg(QFileInfo(name).absoluteFilePath());
+    detail << Caption(window_text::kPreviousSettingsKept);
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), detail.join(u'\n'));
 }
 
@@ -730,7 +760,7 @@ void TGlownaF::InfoClick()
 
 void TGlownaF::Kotaktzdziaemtechnicznym1Click()
 {
-    OpenSupportMail();
+    ContactSupport(this, openLink_);
 }
 
 namespace {
@@ -925,7 +955,7 @@ void TGlownaF::RunEnded(RunEnd end, const QString& text)
         memory_->SetLastPort(programPort_);
     if (end == RunEnd::ReadDone || end == RunEnd::ReadBackDone)
         memory_->SetLastPort(readPort_);
-    runStatus_->RunEnded(end, timeOutStep_);
+    runStatus_->RunEnded(end);
     if (end == RunEnd::ReadDone) {
         ShowNote(readNote_, readNoteTip_);
         readNote_.clear();

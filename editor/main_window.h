@@ -24,6 +24,7 @@ class QListWidget;
 class QPushButton;
 class QSettings;
 class QTabWidget;
+class QUrl;
 
 namespace morvel {
 
@@ -116,6 +117,8 @@ public:
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
     // The dialog of "Save log ..." and "Save trace of the last run ...".
     void UseTextFileDialog(TextFileDialog& dialog);
+    // Where links go instead of the desktop (tests).
+    void UseLinkOpener(std::function<bool(const QUrl&)> open) { openLink_ = std::move(open); }
 
 protected:
     // Exit and the close box: asks first during a programming run and about unsaved changes,
@@ -132,6 +135,7 @@ private:
     void ConnectReactionButtons();
     void FormCreate();
     void RunOutputFlagRules(bool withReportRule);
+    void ClearStatus(); // the status bar's message and tooltip, at the start of a run
     template <typename Action>
     void ShowingErrors(Action action);
     template <typename Open>
@@ -204,7 +208,6 @@ private:
     bool traceContinues_ = false;  // the read-back after programming joins its trace
     QString programPort_;          // the port of the programming run started last
     QString readPort_;             // the port of the read or verification started last
-    QString timeOutStep_;          // what the run that is timing out waited for
     QString readNote_, readNoteTip_; // what the status bar says once a read has ended
 
     PortBox* cbCom_ = nullptr;
@@ -235,6 +238,7 @@ private:
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;
     ReportFileDialog* reportFile_ = nullptr;
+    std::function<bool(const QUrl&)> openLink_;
 
     TFconfigNumberWeRe* outputReaction_ = nullptr;
     TFConfigWorkWeRe* notification_ = nullptr;

@@ -82,15 +82,11 @@ void RunStatus::Tick()
     showing_ = true;
 }
 
-void RunStatus::RunEnded(RunEnd end, const QString& waitingStep)
+void RunStatus::RunEnded(RunEnd)
 {
     ticker_.stop();
-    if (end == RunEnd::TimedOut) {
-        const QString step = waitingStep.isEmpty() ? QString() : Text(window_text::kNoAnswerStep).arg(waitingStep);
-        Show(Text(window_text::kNoAnswerStatus).arg(step));
-    } else if (showing_) {
+    if (showing_)
         Show({});
-    }
     showing_ = false;
 }
 

@@ -16,8 +16,8 @@ class QtRunTimer;
 
 // What the window says in its status bar about the runs: while a run waits for the module, what
 // it waits for and how long it still waits ("Waiting for the module's reply to frame 10 of 27,
-// 4 s left"), told anew a few times a second; after a time-out, which step got no reply. Once a
-// run has ended otherwise, the waiting text goes.
+// 4 s left"), told anew a few times a second. Once the run has ended, the waiting text goes (the
+// window says what a time-out means in the status bar's message).
 class RunStatus final : public QObject {
     Q_OBJECT
 public:
@@ -25,8 +25,8 @@ public:
 
     // After anything that may have started a run.
     void Follow();
-    // A run has ended; after a time-out, `waitingStep` is the step that got no reply.
-    void RunEnded(RunEnd end, const QString& waitingStep = {});
+    // A run has ended.
+    void RunEnded(RunEnd end);
 
     // What a run in progress waits for, in the status bar's words; empty when none is going.
     static QString WaitingText(const ModuleLink& link, std::chrono::milliseconds left);

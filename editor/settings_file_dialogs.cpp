@@ -1,5 +1,7 @@
 #include "editor/settings_file_dialogs.h"
 
+#include "editor/window_texts.h"
+
 #include <QFileDialog>
 
 namespace morvel {
@@ -53,6 +55,17 @@ std::optional<QString> QtSettingsFileDialogs::ChooseFileToLoad(QWidget* parent)
     if (!startFolder_.isEmpty())
         openDialog_->setDirectory(startFolder_);
     return Run(*openDialog_, parent);
+}
+
+std::optional<QString> QtSettingsFileDialogs::ChooseFileToCompare(QWidget* parent)
+{
+    if (!compareDialog_) {
+        compareDialog_ = NewDialog("CompareDialog", QFileDialog::AcceptOpen);
+        compareDialog_->setWindowTitle(QString::fromUtf8(window_text::kComparisonTitle));
+    }
+    if (!startFolder_.isEmpty())
+        compareDialog_->setDirectory(startFolder_);
+    return Run(*compareDialog_, parent);
 }
 
 std::optional<QString> QtSettingsFileDialogs::ChooseFileToSave(QWidget* parent, const QString& proposedName)

@@ -7,6 +7,9 @@ namespace morvel::change_text {
 
 // Problems.
 inline constexpr const char* kNoSuchField = "there is no such field";
+inline constexpr const char* kNoSuchFieldNear = "there is no such field; did you mean %1?";
+inline constexpr const char* kOr = " or ";
+inline constexpr const char* kListSeparator = ", ";
 inline constexpr const char* kGivenTwice = "given twice";
 inline constexpr const char* kNoControl = "the window has no control for it";
 inline constexpr const char* kNotANumber = "\"%1\" is not a whole number";
@@ -54,6 +57,10 @@ inline constexpr const char* kFieldsNotAList = "\"fields\" is not a list";
 inline constexpr const char* kEntryIncomplete = "entry %1 of \"fields\" lacks a \"name\" or a \"value\"";
 inline constexpr const char* kValueOfNoForm = "the value of %1 is neither a number, a text nor a list of names";
 
+// Findings before programming: %1 the user, %2 the fields with the options at fault.
+inline constexpr const char* kInformsUserWithoutNumber = "user %1 has no phone number, but is informed by %2";
+inline constexpr const char* kSmsWithoutCentre = "no SMS centre number is set, but SMS are sent by %1";
+
 // Warnings about changes that were made.
 inline constexpr const char* kNoPhoneNumber = "%1 informs user %2, who has no phone number";
 
@@ -64,12 +71,12 @@ inline constexpr const char* kTailOf = "tail of ";
 inline constexpr const char* kLengthOf = "length of ";
 inline constexpr const char* kImageByte = "image byte ";
 
-// What is worth a second look before programming. %1 the user, %2 where the settings send to
-// them; for the SMS centre %1 a place that sends an SMS, %2 where the number goes.
+// The findings before programming in the window's words. %1 the user, %2 where the settings send
+// to them; for the SMS centre %1 the places that send an SMS, %2 where the number goes.
 inline constexpr const char* kWarningUser = "User %1";
 inline constexpr const char* kWarningNamedUser = "User %1 (%2)";
 inline constexpr const char* kWarningNoNumber = "%1 has no phone number, but is to be informed by: %2";
 inline constexpr const char* kWarningNoSmsCentre =
-    "SMS are to be sent (%1, and maybe more), but there is no SMS centre number: set it at %2";
+    "SMS are to be sent (%1), but there is no SMS centre number: set it at %2";
 
 } // namespace morvel::change_text

@@ -2,110 +2,129 @@
 
 #include "fields/change_texts.h"
 #include "fields/field_text.h"
-#include "model/field_catalogue.h"
 #include "model/record_offsets.h"
 
+#include <QString>
+
 #include <array>
-#include <string>
 
 namespace morvel {
 
 namespace {
 
-namespace ro = record_offset;
+constexpr const char* kSmsCentreField = "SmsCentre";
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-std::string Indexed(const char* name, int user) { return name + std::string("[") + std::to_string(user) + "]"; }
-
-const FieldInfo& Field(const std::string& name)
+// Whether the record's text field shows anything in the window.
+bool Shows(const TSettingsRecord& record, const std::string& name)
 {
-    return *FindField(name);
+    const FieldInfo* field = FindField(name);
+    if (field == nullptr)
+        return false;
+    const QString value = FieldTextValue(*field, FieldBytes(*field, record, TUserNotes{}));
+    return !value.isEmpty() && value.front() != QChar(0);
 }
 
-std::uint8_t Byte(const FieldInfo& field, const TSettingsRecord& record, const TUserNotes& notes)
+std::string Listed(const std::vector<std::string>& entries)
 {
-    return FieldBytes(field, record, notes)[0];
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : change_text::kListSeparator) + entry;
+    return text;
 }
 
-QString FieldString(const std::string& name, const TSettingsRecord& record, const TUserNotes& notes)
+// "InputNotification[1][1] (SMS user 1, CLIP user 1)": a field with the meanings of its set bits
+// that the rule picked.
+std::string Named(const FieldInfo& field, const std::vector<std::string>& meanings)
 {
-    const FieldInfo& field = Field(name);
-    return QString::fromStdString(PlainText(field, FieldBytes(field, record, notes)));
-}
-
-// Options of the flag bytes that send something to user 1, and whether it goes by SMS.
-struct UserOneOption {
-    const char* field;
-    std::uint8_t mask;
-    bool bySms;
-};
-constexpr std::array<UserOneOption, 4> kUserOneOptions{{
-    {"Flags", ro::kFlagPeriodicReport, true},
-    {"ClipUserFlags", ro::kClipReportToUser1, true},
-    {"ClipUnknownFlags", ro::kClipReportToUser1, true},
-    {"ClipUserFlags", ro::kClipForwardUnknownSms, true},
-}};
-
-bool Offered(const FieldInfo& field, std::uint8_t mask)
-{
-    for (const FieldBit& bit : field.bits) {
-        if (bit.mask == mask)
-            return bit.offered;
-    }
-    return false;
-}
-
-// Where the operator finds one bit of a field.
-QString BitPlace(const FieldInfo& field, std::uint8_t mask)
-{
-    return QString::fromStdString(DifferingBitsPlace(field, 0, mask));
+    return field.name + " (" + Listed(meanings) + ")";
 }
 
 } // namespace
 
-QStringList ProgrammingWarnings(const TSettingsRecord& record, const TUserNotes& notes)
+std::vector<ProgrammingWarning> ProgrammingWarnings(const TSettingsRecord& record)
 {
-    // Per user, the places that send to the user; and the first place that sends an SMS.
-    std::array<QStringList, ro::kUserCount + 1> sendsTo;
-    QString firstSms;
-    const auto sends = [&](int user, bool bySms, const QString& place) {
-        if (!sendsTo[std::size_t(user)].contains(place))
-            sendsTo[std::size_t(user)] << place;
-        if (bySms && firstSms.isEmpty())
-            firstSms = place;
+    // Per user, then for the centre: each field once, with the meanings of its bits at fault.
+    struct Finding {
+        std::vector<std::string> fields;
+        std::vector<std::string> named;
+        std::vector<std::uint8_t> bits;
     };
+    std::array<Finding, record_offset::kUserCount + 1> users; // [0]: the SMS centre
+    const bool hasCentre = Shows(record, kSmsCentreField);
+    std::array<bool, record_offset::kUserCount + 1> hasNumber{};
+    for (int user = 1; user <= record_offset::kUserCount; ++user)
+        hasNumber[std::size_t(user)] = Shows(record, "UserNumber[" + std::to_string(user) + "]");
+
     for (const FieldInfo& field : FieldCatalogue()) {
-        if (field.kind != FieldKind::Notification)
+        if (field.block != FieldBlock::Record || field.bits.empty())
             continue;
-        const std::uint8_t byte = Byte(field, record, notes);
-        for (int user = 1; user <= ro::kUserCount; ++user) {
-            for (const bool bySms : {true, false}) {
-                const std::uint8_t mask = bySms ? ro::NotifySmsBit(user) : ro::NotifyClipBit(user);
-                if ((byte & mask) != 0 && Offered(field, mask))
-                    sends(user, bySms, QString::fromStdString(FieldPlace(field)));
+        const std::uint8_t byte = FieldBytes(field, record, TUserNotes{})[0];
+        std::array<std::vector<std::string>, record_offset::kUserCount + 1> meanings;
+        std::array<std::uint8_t, record_offset::kUserCount + 1> bits{};
+        for (const FieldBit& bit : field.bits) {
+            if ((byte & bit.mask) == 0 || bit.user == 0)
+                continue;
+            if (!hasNumber[std::size_t(bit.user)]) {
+                meanings[std::size_t(bit.user)].push_back(bit.meaning);
+                bits[std::size_t(bit.user)] |= bit.mask;
+            }
+            if (bit.sendsSms && !hasCentre) {
+                meanings[0].push_back(bit.meaning);
+                bits[0] |= bit.mask;
             }
         }
-    }
-    for (const UserOneOption& option : kUserOneOptions) {
-        const FieldInfo& field = Field(option.field);
-        if ((Byte(field, record, notes) & option.mask) != 0 && Offered(field, option.mask))
-            sends(1, option.bySms, BitPlace(field, option.mask));
+        for (std::size_t i = 0; i < meanings.size(); ++i) {
+            if (meanings[i].empty())
+                continue;
+            users[i].fields.push_back(field.name);
+            users[i].named.push_back(Named(field, meanings[i]));
+            users[i].bits.push_back(bits[i]);
+        }
     }
 
-    QStringList warnings;
-    for (int user = 1; user <= ro::kUserCount; ++user) {
-        const QStringList& places = sendsTo[std::size_t(user)];
-        if (places.isEmpty() || !FieldString(Indexed("UserNumber", user), record, notes).isEmpty())
-            continue;
-        const QString name = FieldString("UserNote[" + std::to_string(user) + "].Name", record, notes);
-        const QString who = name.isEmpty() ? Text(change_text::kWarningUser).arg(user)
-                                           : Text(change_text::kWarningNamedUser).arg(user).arg(name);
-        warnings << Text(change_text::kWarningNoNumber).arg(who, places.join(QStringLiteral("; ")));
+    std::vector<ProgrammingWarning> warnings;
+    for (int user = 1; user <= record_offset::kUserCount; ++user) {
+        const Finding& finding = users[std::size_t(user)];
+        if (!finding.fields.empty())
+            warnings.push_back({QString::fromUtf8(change_text::kInformsUserWithoutNumber)
+                                    .arg(user)
+                                    .arg(QString::fromStdString(Listed(finding.named)))
+                                    .toStdString(),
+                                finding.fields, finding.bits, user});
     }
-    if (!firstSms.isEmpty() && FieldString("SmsCentre", record, notes).isEmpty())
-        warnings << Text(change_text::kWarningNoSmsCentre).arg(firstSms, QString::fromStdString(FieldPlace(Field("SmsCentre"))));
+    if (!users[0].fields.empty())
+        warnings.push_back({QString::fromUtf8(change_text::kSmsWithoutCentre)
+                                .arg(QString::fromStdString(Listed(users[0].named)))
+                                .toStdString(),
+                            users[0].fields, users[0].bits, 0});
     return warnings;
+}
+
+QStringList ProgrammingWarningsInWords(const TSettingsRecord& record, const TUserNotes& notes)
+{
+    QStringList said;
+    for (const ProgrammingWarning& warning : ProgrammingWarnings(record)) {
+        QStringList places;
+        for (std::size_t i = 0; i < warning.fields.size(); ++i) {
+            const FieldInfo* field = FindField(warning.fields[i]);
+            const QString place = QString::fromStdString(DifferingBitsPlace(*field, 0, warning.bits[i]));
+            if (!places.contains(place))
+                places << place;
+        }
+        const QString where = places.join(QStringLiteral("; "));
+        if (warning.user == 0) {
+            said << QString::fromUtf8(change_text::kWarningNoSmsCentre)
+                        .arg(where, QString::fromStdString(FieldPlace(*FindField(kSmsCentreField))));
+            continue;
+        }
+        const FieldInfo* nameField = FindField("UserNote[" + std::to_string(warning.user) + "].Name");
+        const QString name = FieldTextValue(*nameField, FieldBytes(*nameField, record, notes));
+        const QString who = name.isEmpty()
+                                ? QString::fromUtf8(change_text::kWarningUser).arg(warning.user)
+                                : QString::fromUtf8(change_text::kWarningNamedUser).arg(warning.user).arg(name);
+        said << QString::fromUtf8(change_text::kWarningNoNumber).arg(who, where);
+    }
+    return said;
 }
 
 } // namespace morvel

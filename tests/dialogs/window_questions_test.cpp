@@ -138,7 +138,7 @@ TEST(WindowQuestionBoxes, WarningsBeforeProgrammingListTheFindings)
                                  QString::fromUtf8("\u2022 User 1 has no phone number, but is to be informed by: Basic / "
                                                    "Periodic REPORT for USER 1 / Send report every\n"
                                                    "\u2022 SMS are to be sent (Basic / Periodic REPORT for USER 1 / "
-                                                   "Send report every, and maybe more), but there is no SMS centre "
+                                                   "Send report every), but there is no SMS centre "
                                                    "number: set it at Basic / SMS center no."),
                                  "CancelProgramming:Cancel", "ProgramAnyway:Program anyway",
                                  "StopAskingWarnings:Do not ask again"}));

@@ -57,6 +57,7 @@ public:
     void SetStartFolder(const QString& folder) override { startFolder = folder; }
     QString startFolder;  // where the real dialogs would open
     std::optional<QString> ChooseFileToLoad(QWidget*) override { return Next(toLoad); }
+    std::optional<QString> ChooseFileToCompare(QWidget*) override { return Next(toLoad); }
     std::optional<QString> ChooseFileToSave(QWidget*, const QString& proposedName) override
     {
         proposals.push_back(proposedName);

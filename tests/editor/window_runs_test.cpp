@@ -13,7 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,17 +131,26 @@ TEST_F(WindowSilentModule, TheToolsMenuStopsAReadWithItsOwnLine)
     EXPECT_EQ(LastLine(), kStopped);
 }
 
-// After a time-out the status bar says which step got no reply.
+// After a time-out the waiting text gives way to what happened and what to do; a load that
+// follows is newer and takes the bar.
 class WindowSilentModuleShortTimeOut : public WindowSilentModule {
 protected:
     WindowSilentModuleShortTimeOut() : WindowSilentModule(300ms) {}
 };
 
-TEST_F(WindowSilentModuleShortTimeOut, ATimeOutSaysWhatGotNoReply)
+TEST_F(WindowSilentModuleShortTimeOut, ATimeOutSaysWhatGotNoReplyUntilALoad)
 {
     w.window->BprogramujClick();
     ASSERT_TRUE(ProcessEventsUntil([&] { return LastLine() == kNoAnswer; }, 5s));
-    EXPECT_EQ(Status(), QStringLiteral("No answer from module: no reply to \"*2*1\"."));
+    EXPECT_EQ(Status(), QString());
+    EXPECT_TRUE(w.window->statusBar()->currentMessage().startsWith(
+        QStringLiteral("No answer from module: no reply to \"*2*1\". ")))
+        << w.window->statusBar()->currentMessage().toStdString();
+
+    const QTemporaryDir folder;
+    w.window->LoadSettingsFile(WriteStartUpSettings(folder.filePath(QStringLiteral("kowalski.orv"))));
+    EXPECT_TRUE(w.window->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(w.window->statusBar()->toolTip().isEmpty());
 }
 
 } // namespace

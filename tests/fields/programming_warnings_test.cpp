@@ -1,101 +1,160 @@
-// The checks before programming: users who are to be informed without a phone number, SMS with
-// no SMS centre; nothing for what the window does not let the operator set.
+// What settings would do wrong once programmed: users informed without a phone number, SMS sent
+// without an SMS centre.
 #include "fields/programming_warnings.h"
-
+#include "model/defaults.h"
 #include "model/record_fields.h"
-#include "model/start_up_settings.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
+#include <string>
+#include <vector>
 
 namespace morvel {
 namespace {
 
-// Offsets restated: the notification bytes of input 3 edge 1 and of the output 1 confirmation
-// (switched on), the flag bytes.
-constexpr std::size_t kInput3Edge1Notification = 61, kOutput1OnNotification = 89, kFlags = 12,
-                      kClipUserFlags = 38, kClipUnknownFlags = 39;
-constexpr std::uint8_t kSmsUser1 = 0x01, kClipUser2 = 0x08, kSmsUser3 = 0x10, kClipUser3 = 0x20;
+// Restated from the record's layout.
+constexpr std::size_t kFlags = 12;
+constexpr std::size_t kClipUserFlags = 38;
+constexpr std::size_t kClipUnknownFlags = 39;
+constexpr std::uint8_t kReportToUser1 = 0x40;
+constexpr std::uint8_t kPeriodicReport = 0x10;
+constexpr std::uint8_t kSmsUser1 = 0x01, kClipUser1 = 0x02, kSmsUser2 = 0x04, kClipUser2 = 0x08, kSmsUser3 = 0x10,
+                       kClipUser3 = 0x20;
+constexpr std::uint8_t kForwardUnidentifiedSms = 0x80;
 
-struct WarningCase {
+struct Case {
     const char* name;
-    std::function<void(TSettingsRecord&, TUserNotes&)> set;
-    std::vector<std::string> expected; // each warning, in order
+    void (*set)(TSettingsRecord& record);
+    std::vector<std::string> warnings;
+    std::vector<std::vector<std::string>> fields;
 };
 
-void PrintTo(const WarningCase& c, std::ostream* out)
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class Warnings : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Warnings, NameTheUserOrTheCentreAndTheFieldsThatNeedThem)
 {
-    *out << c.name;
+    TSettingsRecord record;
+    ApplyDefaults(record);
+    GetParam().set(record);
+    const std::vector<ProgrammingWarning> warnings = ProgrammingWarnings(record);
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> fields;
+    for (const ProgrammingWarning& warning : warnings) {
+        texts.push_back(warning.text);
+        fields.push_back(warning.fields);
+    }
+    EXPECT_EQ(texts, GetParam().warnings);
+    EXPECT_EQ(fields, GetParam().fields);
 }
 
-class ProgrammingWarningsCases : public ::testing::TestWithParam<WarningCase> {};
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Warnings,
+    ::testing::Values(
+        Case{"NewFile", [](TSettingsRecord&) {}, {}, {}},
+        Case{"EverythingInPlace",
+             [](TSettingsRecord& r) {
+                 SmsCentre(r).assign("+48602951111");
+                 UserNumber(r, 1).assign("+48600111222");
+                 r.bytes[InputNotificationOffset(1, 1)] = kSmsUser1 | kClipUser1;
+                 r.bytes[kFlags] = kPeriodicReport;
+             },
+             {}, {}},
+        Case{"TemplateWithoutNumbers",
+             [](TSettingsRecord& r) {
+                 r.bytes[InputNotificationOffset(1, 1)] = kSmsUser1 | kClipUser1;
+                 r.bytes[InputNotificationOffset(4, 2)] = kClipUser3;
+                 r.bytes[kFlags] = kPeriodicReport;
+             },
+             {"user 1 has no phone number, but is informed by Flags (periodic report), "
+              "InputNotification[1][1] (SMS user 1, CLIP user 1)",
+              "user 3 has no phone number, but is informed by InputNotification[4][2] (CLIP user 3)",
+              "no SMS centre number is set, but SMS are sent by Flags (periodic report), "
+              "InputNotification[1][1] (SMS user 1)"},
+             {{"Flags", "InputNotification[1][1]"}, {"InputNotification[4][2]"}, {"Flags", "InputNotification[1][1]"}}},
+        Case{"CallsNeedNoCentre",
+             [](TSettingsRecord& r) {
+                 UserNumber(r, 1).assign("+48600111222");
+                 r.bytes[SpecialNotificationOffset(3, 1)] = kClipUser1;
+             },
+             {}, {}},
+        Case{"OutputConfirmationAndForwardedSms",
+             [](TSettingsRecord& r) {
+                 UserNumber(r, 1).assign("+48600111222");
+                 UserNumber(r, 2).assign(std::string(3, '\0')); // shows as empty in the window
+                 r.bytes[SpecialNotificationOffset(1, 2)] = kSmsUser2;
+                 r.bytes[kClipUserFlags] = kForwardUnidentifiedSms;
+             },
+             {"user 2 has no phone number, but is informed by SpecialNotification[1][2] (SMS user 2)",
+              "no SMS centre number is set, but SMS are sent by ClipUserFlags (forward unidentified SMS to user 1), "
+              "SpecialNotification[1][2] (SMS user 2)"},
+             {{"SpecialNotification[1][2]"}, {"ClipUserFlags", "SpecialNotification[1][2]"}}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The window asks with the same findings in its own words: the user's name as the notes give it,
+// and where the operator finds each option at fault.
+struct WordsCase {
+    const char* name;
+    void (*set)(TSettingsRecord& record, TUserNotes& notes);
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* out) { *out << c.name; }
+
+class WarningsInWords : public ::testing::TestWithParam<WordsCase> {};
 
 // Every user has a number and there is an SMS centre, unless a case takes them away.
-TEST_P(ProgrammingWarningsCases, FindWhatTheSettingsLack)
+TEST_P(WarningsInWords, SayWhoLacksWhatAndWhereTheOptionsStand)
 {
     TSettingsRecord record;
     TUserNotes notes;
-    ApplyStartUpSettings(record);
+    ApplyDefaults(record);
     for (int user = 1; user <= 4; ++user)
         UserNumber(record, user).assign("+4860100000" + std::to_string(user));
     SmsCentre(record).assign("+48602951111");
     GetParam().set(record, notes);
-    std::vector<std::string> found;
-    for (const QString& warning : ProgrammingWarnings(record, notes))
-        found.push_back(warning.toStdString());
-    EXPECT_EQ(found, GetParam().expected);
+    std::vector<std::string> said;
+    for (const QString& warning : ProgrammingWarningsInWords(record, notes))
+        said.push_back(warning.toStdString());
+    EXPECT_EQ(said, GetParam().expected);
 }
 
 const std::string kInput3 = "Inputs / Input 3 / Connecting to GND / Send information";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgrammingWarningsCases,
+    Settings, WarningsInWords,
     ::testing::Values(
-        WarningCase{"NothingLacks",
-                    [](TSettingsRecord& r, TUserNotes&) { r.bytes[kInput3Edge1Notification] = kSmsUser1 | kClipUser2; },
-                    {}},
-        WarningCase{"SmsToAUserWithoutANumber",
-                    [](TSettingsRecord& r, TUserNotes& n) {
-                        r.bytes[kInput3Edge1Notification] = kSmsUser3;
-                        UserNumber(r, 3).assign("");
-                        UserName(n, 3).assign("Anna");
-                    },
-                    {"User 3 (Anna) has no phone number, but is to be informed by: " + kInput3}},
-        WarningCase{"CallsAndAReportToUsersWithoutNumbers",
-                    [](TSettingsRecord& r, TUserNotes&) {
-                        r.bytes[kInput3Edge1Notification] = kClipUser2;
-                        r.bytes[kFlags] = 0x10;          // periodic report to user 1
-                        r.bytes[kClipUnknownFlags] = 0x40; // a call from an unknown number: report to user 1
-                        UserNumber(r, 1).assign("");
-                        UserNumber(r, 2).assign("");
-                    },
-                    {"User 1 has no phone number, but is to be informed by: Basic / Periodic REPORT for USER 1 / "
-                     "Send report every; Basic / CLIP settings / Clip from unknown user / Send REPORT to USER 1",
-                     "User 2 has no phone number, but is to be informed by: " + kInput3}},
-        WarningCase{"SmsWithoutACentre",
-                    [](TSettingsRecord& r, TUserNotes&) {
-                        r.bytes[kClipUserFlags] = 0x80; // unidentified SMS forwarded to user 1
-                        SmsCentre(r).assign("");
-                    },
-                    {"SMS are to be sent (Basic / Unidentified SMS / Send unidentified SMS to USER 1, and maybe "
-                     "more), but there is no SMS centre number: set it at Basic / SMS center no."}},
-        WarningCase{"CallsNeedNoCentre",
-                    [](TSettingsRecord& r, TUserNotes&) {
-                        r.bytes[kInput3Edge1Notification] = kClipUser2;
-                        SmsCentre(r).assign("");
-                    },
-                    {}},
-        // The output confirmations offer SMS only: a call bit loaded from a file is not the
-        // operator's to answer for.
-        WarningCase{"BitsTheWindowDoesNotOfferAreLeftOut",
-                    [](TSettingsRecord& r, TUserNotes&) {
-                        r.bytes[kOutput1OnNotification] = kClipUser3;
-                        UserNumber(r, 3).assign("");
-                    },
-                    {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        WordsCase{"NothingLacks",
+                  [](TSettingsRecord& r, TUserNotes&) { r.bytes[InputNotificationOffset(3, 1)] = kSmsUser1 | kClipUser1; },
+                  {}},
+        WordsCase{"SmsToANamedUserWithoutANumber",
+                  [](TSettingsRecord& r, TUserNotes& n) {
+                      r.bytes[InputNotificationOffset(3, 1)] = kSmsUser3;
+                      UserNumber(r, 3).assign("");
+                      UserName(n, 3).assign("Anna");
+                  },
+                  {"User 3 (Anna) has no phone number, but is to be informed by: " + kInput3}},
+        WordsCase{"CallsAndAReportToUsersWithoutNumbers",
+                  [](TSettingsRecord& r, TUserNotes&) {
+                      r.bytes[InputNotificationOffset(3, 1)] = kClipUser2;
+                      r.bytes[kFlags] = kPeriodicReport;
+                      r.bytes[kClipUnknownFlags] = kReportToUser1;
+                      UserNumber(r, 1).assign("");
+                      UserNumber(r, 2).assign("");
+                  },
+                  {"User 1 has no phone number, but is to be informed by: Basic / Periodic REPORT for USER 1 / "
+                   "Send report every; Basic / CLIP settings / Clip from unknown user / Send REPORT to USER 1",
+                   "User 2 has no phone number, but is to be informed by: " + kInput3}},
+        WordsCase{"SmsWithoutACentre",
+                  [](TSettingsRecord& r, TUserNotes&) {
+                      r.bytes[kClipUserFlags] = kForwardUnidentifiedSms;
+                      r.bytes[InputNotificationOffset(3, 1)] = kSmsUser2 | kClipUser1;
+                      SmsCentre(r).assign("");
+                  },
+                  {"SMS are to be sent (Basic / Unidentified SMS / Send unidentified SMS to USER 1; " + kInput3 +
+                   "), but there is no SMS centre number: set it at Basic / SMS center no."}}),
+    [](const ::testing::TestParamInfo<WordsCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvel
