@@ -84,7 +84,10 @@ TEST(SettingsFileDialogs, CompareWithFileIsTitledSoInTheWindow)
     window_test::RecordingBoxes boxes;
     QtSettingsFileDialogs dialogs;
     SerialModulePort port;
-    TGlownaF window(model, WindowServices{boxes, dialogs, port, [] { return PortDescriptions{}; }, std::chrono::seconds(6)});
+    ScriptedQuestions questions;
+    IsolatedSettings memory;
+    TGlownaF window(model, WindowServices{boxes, dialogs, port, [] { return PortDescriptions{}; }, std::chrono::seconds(6),
+                                          questions, memory.settings});
     SeenDialog seen;
     InspectAndClose(seen, false);
     window.findChild<QAction*>(QStringLiteral("CompareWithFile"))->trigger();
