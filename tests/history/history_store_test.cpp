@@ -171,7 +171,8 @@ TEST_F(HistoryTest, SearchFiltersByKindTimeLimitAndDeletion)
     // The next page: the jobs listed after one.
     JobQuery after;
     after.text = QStringLiteral("jan");
-    after.olderThan = Find(*store, {{}, {}, {}, JobKind::Verify, 0, false}).front().rowId;
+    const Job verifyJob = Find(*store, {{}, {}, {}, JobKind::Verify, 0, false}).front();
+    after.after = ListPlace{verifyJob.started, verifyJob.rowId};
     EXPECT_EQ(ids(Find(*store, after)), std::vector<QString>{program});
 }
 

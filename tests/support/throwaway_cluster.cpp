@@ -1,0 +1,207 @@
+#include "throwaway_cluster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <libpq-fe.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSuperuser = QStringLiteral("morvel");
+// Who runs the server when the test runs as root.
+constexpr char kServerUser[] = "nobody";
+constexpr int kProgramTimeoutMs = 120000;
+
+// Logins of "locked" need its password; the rest are trusted. No TCP line: the server has no
+// TCP port.
+constexpr char kAccessRules[] =
+    "local all locked scram-sha-256\n"
+    "local all all trust\n";
+
+bool AsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Gives `path` to the server's user, so that it may write there.
+bool GiveToServerUser(const QString& path, QString& problem)
+{
+    if (!AsRoot())
+        return true;
+    const passwd* user = ::getpwnam(kServerUser);
+    if (!user) {
+        problem = QStringLiteral("there is no user %1 to run the server as").arg(QString::fromLatin1(kServerUser));
+        return false;
+    }
+    if (::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) != 0) {
+        problem = QStringLiteral("cannot give %1 to %2").arg(path, QString::fromLatin1(kServerUser));
+        return false;
+    }
+    return true;
+}
+
+QString PgMessage(const char* message)
+{
+    return QString::fromUtf8(message).trimmed();
+}
+
+} // namespace
+
+ThrowawayCluster::ThrowawayCluster() : folder_(QDir::temp().filePath(QStringLiteral("morvel-pg-XXXXXX"))) {}
+
+ThrowawayCluster::~ThrowawayCluster()
+{
+    if (running_) {
+        QString ignored;
+        RunProgram(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), folder_.filePath(QStringLiteral("data")),
+                                              QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w")},
+                   ignored);
+    }
+}
+
+QString ThrowawayCluster::ProgramFolder()
+{
+    const QString folder = QStringLiteral(MORVEL_PG_BIN);
+    return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(QStringLiteral("pg_ctl"))).isExecutable() ? folder : QString();
+}
+
+QString ThrowawayCluster::SocketFolder() const
+{
+    return folder_.filePath(QStringLiteral("socket"));
+}
+
+QString ThrowawayCluster::Connection(const QString& database, const QString& user) const
+{
+    return QStringLiteral("host=%1 dbname=%2 user=%3").arg(SocketFolder(), database, user);
+}
+
+bool ThrowawayCluster::RunProgram(const QString& program, const QStringList& arguments, QString& problem) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QString path = QDir(ProgramFolder()).filePath(program);
+    if (AsRoot())
+        process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(QString::fromLatin1(kServerUser)),
+                                                             QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                                                             path} + arguments);
+    else
+        process.start(path, arguments);
+    if (!process.waitForFinished(kProgramTimeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        problem = QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+bool ThrowawayCluster::Start(QString& problem)
+{
+    if (ProgramFolder().isEmpty()) {
+        problem = QStringLiteral("PostgreSQL's server programs are not installed (scripts/setup installs postgresql)");
+        return false;
+    }
+    if (!folder_.isValid()) {
+        problem = QStringLiteral("cannot make a temporary folder for the cluster");
+        return false;
+    }
+    if (!QDir(folder_.path()).mkdir(QStringLiteral("socket"))) {
+        problem = QStringLiteral("cannot make the socket folder");
+        return false;
+    }
+    if (!GiveToServerUser(folder_.path(), problem) || !GiveToServerUser(SocketFolder(), problem))
+        return false;
+    const QString data = folder_.filePath(QStringLiteral("data"));
+    if (!RunProgram(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), kSuperuser,
+                                               QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
+                                               QStringLiteral("UTF8"), QStringLiteral("--no-locale"),
+                                               QStringLiteral("--no-sync")},
+                    problem))
+        return false;
+    QFile rules(QDir(data).filePath(QStringLiteral("pg_hba.conf")));
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) || rules.write(kAccessRules) < 0) {
+        problem = QStringLiteral("cannot write %1").arg(rules.fileName());
+        return false;
+    }
+    rules.close();
+    return StartServer(problem);
+}
+
+bool ThrowawayCluster::StartServer(QString& problem)
+{
+    // No TCP port; the socket in the cluster's own folder. The disk need not keep up: a crash of
+    // the machine would end the test anyway, while a stopped server keeps every commit.
+    const QString options = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off"
+                                           " -c full_page_writes=off -c max_connections=40")
+                                .arg(SocketFolder());
+    running_ = RunProgram(QStringLiteral("pg_ctl"),
+                          {QStringLiteral("start"), QStringLiteral("-D"), folder_.filePath(QStringLiteral("data")),
+                           QStringLiteral("-l"), folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                           QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options},
+                          problem);
+    if (!running_) {
+        QFile log(folder_.filePath(QStringLiteral("server.log")));
+        if (log.open(QIODevice::ReadOnly))
+            problem += QStringLiteral("\n") + QString::fromUtf8(log.readAll());
+    }
+    return running_;
+}
+
+bool ThrowawayCluster::StopNow(QString& problem)
+{
+    if (!RunProgram(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), folder_.filePath(QStringLiteral("data")),
+                                               QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w")},
+                    problem))
+        return false;
+    running_ = false;
+    return true;
+}
+
+bool ThrowawayCluster::Restart(QString& problem)
+{
+    return StartServer(problem);
+}
+
+bool ThrowawayCluster::Execute(const QString& database, const QString& sql, QString& problem) const
+{
+    PGconn* connection = PQconnectdb(Connection(database).toUtf8().constData());
+    bool done = false;
+    if (PQstatus(connection) != CONNECTION_OK) {
+        problem = PgMessage(PQerrorMessage(connection));
+    } else {
+        PGresult* result = PQexec(connection, sql.toUtf8().constData());
+        done = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        if (!done)
+            problem = PgMessage(PQresultErrorMessage(result));
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return done;
+}
+
+QString ThrowawayCluster::Value(const QString& database, const QString& sql, QString& problem) const
+{
+    PGconn* connection = PQconnectdb(Connection(database).toUtf8().constData());
+    QString value;
+    if (PQstatus(connection) != CONNECTION_OK) {
+        problem = PgMessage(PQerrorMessage(connection));
+    } else {
+        PGresult* result = PQexec(connection, sql.toUtf8().constData());
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 && PQnfields(result) == 1)
+            value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+        else
+            problem = PQresultStatus(result) == PGRES_TUPLES_OK ? QStringLiteral("not one value")
+                                                               : PgMessage(PQresultErrorMessage(result));
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return value;
+}
+
+bool ThrowawayCluster::CreateDatabase(const QString& name, QString& problem) const
+{
+    return Execute(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE \"%1\"").arg(name), problem);
+}
