@@ -1,5 +1,6 @@
 #include "throwaway_cluster.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,8 @@ bool ThrowawayCluster::RunProgram(const QString& program, const QStringList& arg
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server's user may not enter the folder this program runs in.
+    process.setWorkingDirectory(folder_.path());
     const QString path = QDir(ProgramFolder()).filePath(program);
     if (AsRoot())
         process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(QString::fromLatin1(kServerUser)),
@@ -142,12 +145,35 @@ bool ThrowawayCluster::StartServer(QString& problem)
                            QStringLiteral("-l"), folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
                            QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options},
                           problem);
+    if (running_ && !watched_)
+        WatchOwner();
     if (!running_) {
         QFile log(folder_.filePath(QStringLiteral("server.log")));
         if (log.open(QIODevice::ReadOnly))
             problem += QStringLiteral("\n") + QString::fromUtf8(log.readAll());
     }
     return running_;
+}
+
+// Should this program end without its destructor (killed at a test's time-out), a watcher stops
+// the server and removes the folder once the program has gone.
+void ThrowawayCluster::WatchOwner()
+{
+    const QString asServerUser = AsRoot() ? QStringLiteral("setpriv --reuid=%1 --regid=nogroup --clear-groups ")
+                                                .arg(QString::fromLatin1(kServerUser))
+                                          : QString();
+    const QString script =
+        QStringLiteral("while [ -e /proc/%1 ]; do sleep 1; done; %2'%3' stop -D '%4' -m immediate; rm -rf '%5'")
+            .arg(QCoreApplication::applicationPid())
+            .arg(asServerUser, QDir(ProgramFolder()).filePath(QStringLiteral("pg_ctl")),
+                 folder_.filePath(QStringLiteral("data")), folder_.path());
+    QProcess watcher;
+    watcher.setProgram(QStringLiteral("sh"));
+    watcher.setArguments({QStringLiteral("-c"), script});
+    watcher.setStandardInputFile(QProcess::nullDevice());
+    watcher.setStandardOutputFile(QProcess::nullDevice());
+    watcher.setStandardErrorFile(QProcess::nullDevice());
+    watched_ = watcher.startDetached();
 }
 
 bool ThrowawayCluster::StopNow(QString& problem)

@@ -44,7 +44,9 @@ public:
 private:
     bool RunProgram(const QString& program, const QStringList& arguments, QString& problem) const;
     bool StartServer(QString& problem);
+    void WatchOwner();
 
     QTemporaryDir folder_;
     bool running_ = false;
+    bool watched_ = false;
 };

@@ -98,12 +98,12 @@ int RunHistorySync(const Command& command, Arguments arguments)
     if (line.IsSet(init) && line.IsSet(status))
         return line.UsageError("--init and --status do not go together");
 
+    if (!history::ShopServerAvailable())
+        return Fail(texts::kSyncUnavailable);
     history::ShopSetting setting;
     const std::optional<history::ShopError> settingError = history::CommandLineShop(setting);
     if (line.IsSet(status))
         return settingError ? Fail(Local(settingError->message)) : Status(setting, line.IsSet(json));
-    if (!history::ShopServerAvailable())
-        return Fail(texts::kSyncUnavailable);
     if (settingError)
         return Fail(Local(settingError->message));
     if (setting.connection.isEmpty())
