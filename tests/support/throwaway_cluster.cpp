@@ -7,7 +7,10 @@
 #include <QProcess>
 
 #include <libpq-fe.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -19,9 +22,28 @@ constexpr int kProgramTimeoutMs = 120000;
 
 // Logins of "locked" need its password; the rest are trusted. No TCP line: the server has no
 // TCP port.
+// Over TCP (the loopback only), logins are taken with TLS alone.
 constexpr char kAccessRules[] =
     "local all locked scram-sha-256\n"
-    "local all all trust\n";
+    "local all all trust\n"
+    "hostssl all all 127.0.0.1/32 trust\n";
+
+// A port no program listens on now.
+int FreePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0)
+        ::close(probe);
+    return port;
+}
 
 bool AsRoot()
 {
@@ -77,7 +99,34 @@ QString ThrowawayCluster::SocketFolder() const
 
 QString ThrowawayCluster::Connection(const QString& database, const QString& user) const
 {
-    return QStringLiteral("host=%1 dbname=%2 user=%3").arg(SocketFolder(), database, user);
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(SocketFolder()).arg(port_).arg(database, user);
+}
+
+QString ThrowawayCluster::TlsConnection(const QString& database, const QString& ssl) const
+{
+    return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=%1 dbname=%2 user=morvel %3").arg(port_).arg(database, ssl);
+}
+
+QString ThrowawayCluster::CertificatePath() const
+{
+    return folder_.filePath(QStringLiteral("data/server.crt"));
+}
+
+bool ThrowawayCluster::MakeCertificate(const QString& certificate, const QString& key, QString& problem)
+{
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate, QStringLiteral("-subj"),
+                   QStringLiteral("/CN=localhost"), QStringLiteral("-days"), QStringLiteral("2")});
+    if (!openssl.waitForFinished(kProgramTimeoutMs) || openssl.exitStatus() != QProcess::NormalExit
+        || openssl.exitCode() != 0) {
+        problem = QStringLiteral("openssl failed: %1").arg(openssl.errorString() + u' ' + QString::fromLocal8Bit(openssl.readAll()));
+        return false;
+    }
+    return true;
 }
 
 bool ThrowawayCluster::RunProgram(const QString& program, const QStringList& arguments, QString& problem) const
@@ -130,16 +179,30 @@ bool ThrowawayCluster::Start(QString& problem)
         return false;
     }
     rules.close();
-    return StartServer(problem);
+    // A certificate for TLS over the loopback, where openssl is there to make one; the key must be
+    // the server user's own.
+    const QString key = QDir(data).filePath(QStringLiteral("server.key"));
+    QString noTls;
+    tls_ = MakeCertificate(CertificatePath(), key, noTls) && GiveToServerUser(key, noTls)
+           && GiveToServerUser(CertificatePath(), noTls) && QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+    // A port drawn now may be taken before the server takes it: then another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        port_ = FreePort();
+        if (StartServer(problem))
+            return true;
+    }
+    return false;
 }
 
 bool ThrowawayCluster::StartServer(QString& problem)
 {
-    // No TCP port; the socket in the cluster's own folder. The disk need not keep up: a crash of
+    // The socket in the cluster's own folder, and with TLS the loopback. The disk need not keep up: a crash of
     // the machine would end the test anyway, while a stopped server keeps every commit.
-    const QString options = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off"
-                                           " -c full_page_writes=off -c max_connections=40")
-                                .arg(SocketFolder());
+    const QString options = QStringLiteral("-c listen_addresses='%1' -c port=%2 -c unix_socket_directories='%3'"
+                                           " -c fsync=off -c full_page_writes=off -c max_connections=40%4")
+                                .arg(tls_ ? QStringLiteral("127.0.0.1") : QString())
+                                .arg(port_)
+                                .arg(SocketFolder(), tls_ ? QStringLiteral(" -c ssl=on") : QString());
     running_ = RunProgram(QStringLiteral("pg_ctl"),
                           {QStringLiteral("start"), QStringLiteral("-D"), folder_.filePath(QStringLiteral("data")),
                            QStringLiteral("-l"), folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),

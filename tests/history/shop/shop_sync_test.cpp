@@ -422,5 +422,37 @@ TEST_F(ShopTest, AnotherServerGetsEveryJobAgain)
     EXPECT_EQ(Cluster().Value(fresh, QStringLiteral("SELECT count(*) FROM morvel.jobs"), problem), QStringLiteral("1"));
 }
 
+
+TEST_F(ShopTest, TlsIsUsedWhenTheConnectionStringAsksForIt)
+{
+    if (!Cluster().Tls())
+        GTEST_SKIP() << "openssl is not installed, so the test server has no certificate";
+    auto store = Workstation("laptop");
+    RecordJob(*store, "Jan Kowalski", "laptop");
+    SyncOptions setUp;
+    setUp.setUp = true;
+    SyncResult result;
+    const QString checked = QStringLiteral("sslmode=verify-full sslrootcert=%1").arg(Cluster().CertificatePath());
+    ASSERT_EQ(SyncWithShop(*store, Cluster().TlsConnection(Database(), checked), setUp, result), std::nullopt);
+    EXPECT_TRUE(result.encrypted);
+    EXPECT_EQ(result.uploaded, 1);
+    ASSERT_EQ(SyncWithShop(*store, Cluster().TlsConnection(Database(), QStringLiteral("sslmode=require")), {}, result),
+              std::nullopt);
+    EXPECT_TRUE(result.encrypted);
+
+    // A server whose certificate another authority signed is not trusted.
+    QString problem;
+    ASSERT_TRUE(ThrowawayCluster::MakeCertificate(Path("other.crt"), Path("other.key"), problem)) << problem.toStdString();
+    const QString otherRoot = QStringLiteral("sslmode=verify-full sslrootcert=%1").arg(Path("other.crt"));
+    auto failure = SyncWithShop(*store, Cluster().TlsConnection(Database(), otherRoot), {}, result);
+    ASSERT_NE(failure, std::nullopt);
+    EXPECT_EQ(failure->kind, ShopError::Kind::Unreachable);
+    EXPECT_TRUE(failure->message.contains(QStringLiteral("certificate verify failed"))) << failure->message.toStdString();
+    // Without TLS this server takes no login over the network.
+    failure = SyncWithShop(*store, Cluster().TlsConnection(Database(), QStringLiteral("sslmode=disable")), {}, result);
+    ASSERT_NE(failure, std::nullopt);
+    EXPECT_TRUE(failure->message.contains(QStringLiteral("no encryption"))) << failure->message.toStdString();
+}
+
 } // namespace
 } // namespace morvel::history
