@@ -66,7 +66,7 @@ void JobTableModel::SetSearch(Pages pages)
 {
     beginResetModel();
     pages_ = std::move(pages);
-    jobs_ = pages_ ? pages_(nullptr, kPageSize) : std::vector<history::Job>{};
+    jobs_ = pages_ ? pages_(0, kPageSize) : std::vector<history::Job>{};
     more_ = int(jobs_.size()) == kPageSize;
     endResetModel();
 }
@@ -80,7 +80,7 @@ void JobTableModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || !more_ || jobs_.empty())
         return;
-    std::vector<history::Job> page = pages_(&jobs_.back(), kPageSize);
+    std::vector<history::Job> page = pages_(jobs_.back().rowId, kPageSize);
     more_ = int(page.size()) == kPageSize;
     if (page.empty())
         return;
@@ -219,12 +219,11 @@ void HistoryWindow::Refresh()
     auto failure = std::make_shared<QString>();
     JobTableModel::Pages pages;
     if (store) {
-        pages = [store, text, failure](const history::Job* last, int pageSize) {
+        pages = [store, text, failure](qint64 olderThan, int pageSize) {
             history::JobQuery query;
             query.text = text;
             query.limit = pageSize;
-            if (last)
-                query.after = history::ListPlace{last->started, last->rowId};
+            query.olderThan = olderThan;
             std::vector<history::Job> jobs;
             if (const auto searchError = store->Search(query, jobs))
                 *failure = searchError->message;

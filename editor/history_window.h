@@ -28,9 +28,8 @@ class JobTableModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Where the rows come from: the next `pageSize` jobs of the search after the one listed last
-    // (none: from the first).
-    using Pages = std::function<std::vector<history::Job>(const history::Job* last, int pageSize)>;
+    // Where the rows come from: the next `pageSize` older jobs of the search after those listed.
+    using Pages = std::function<std::vector<history::Job>(qint64 olderThan, int pageSize)>;
     // Lists the first page; the view asks for the next ones as it scrolls to the end.
     void SetSearch(Pages pages);
     const history::Job* JobAt(int row) const;

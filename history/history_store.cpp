@@ -467,9 +467,11 @@ std::optional<HistoryError> HistoryStore::End(const QString& id, const JobEnd& e
 
 std::optional<HistoryError> HistoryStore::Search(const JobQuery& query, std::vector<Job>& jobs)
 {
-    // Latest start first. Jobs that came from the shop server got their rows when they arrived,
-    // so the row alone would list a colleague's job of last week above this morning's.
+    // Newest first is highest id first: a job gets its id as it is committed at its start. The
+    // index hands its matches over in that order, so a limited list stops early instead of
+    // reading and sorting every match by its time.
     QString sql = QStringLiteral("SELECT ") + kJobColumns;
+    QString order = QStringLiteral(" ORDER BY j.id DESC");
     QStringList conditions;
     QVariantList values;
     const QString match = FullTextQuery(query.text);
@@ -477,6 +479,7 @@ std::optional<HistoryError> HistoryStore::Search(const JobQuery& query, std::vec
         sql += QStringLiteral(" FROM job_search s JOIN jobs j ON j.id = s.rowid");
         conditions << QStringLiteral("job_search MATCH ?");
         values << match;
+        order = QStringLiteral(" ORDER BY s.rowid DESC");
     } else {
         sql += QStringLiteral(" FROM jobs j");
         // Only signs: nothing can match them.
@@ -497,13 +500,13 @@ std::optional<HistoryError> HistoryStore::Search(const JobQuery& query, std::vec
         conditions << QStringLiteral("j.kind = ?");
         values << KindName(*query.kind);
     }
-    if (query.after) {
-        conditions << QStringLiteral("(j.started_at, j.id) < (?, ?)");
-        values << Timestamp(query.after->started) << query.after->rowId;
+    if (query.olderThan > 0) {
+        conditions << QStringLiteral("j.id < ?");
+        values << query.olderThan;
     }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY j.started_at DESC, j.id DESC");
+    sql += order;
     if (query.limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(query.limit);
 

@@ -39,13 +39,6 @@ struct HistoryError {
     QString message; // what happened and what to do, with the file's path
 };
 
-// Where a job stands in a list: lists run from the latest start to the earliest, and jobs that
-// started in the same millisecond by their row (the later recorded first).
-struct ListPlace {
-    QDateTime started;
-    qint64 rowId = 0;
-};
-
 // What to look for; every part that is set must match.
 struct JobQuery {
     QString text;                    // words in names, numbers, notes, file and port (prefixes)
@@ -54,7 +47,7 @@ struct JobQuery {
     std::optional<JobKind> kind;
     int limit = 0;                   // 0: all
     bool withDeleted = false;
-    std::optional<ListPlace> after = std::nullopt; // only the jobs listed after this place (none: from the latest)
+    qint64 olderThan = 0;            // only jobs listed after the one of this row id (0: from the newest)
 };
 
 // Where this workstation's sync with the shop server stands.
@@ -96,7 +89,7 @@ public:
     // learns the numbers only at its end).
     std::optional<HistoryError> End(const QString& id, const JobEnd& end);
 
-    // Latest start first: jobs that came from the shop server stand where their time puts them.
+    // Newest on record first: jobs that came from the shop server stand where they arrived.
     std::optional<HistoryError> Search(const JobQuery& query, std::vector<Job>& jobs);
     // The job whose id is `id` or starts with it, with its settings and differences.
     std::optional<HistoryError> Load(const QString& id, Job& job);

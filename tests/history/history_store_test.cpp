@@ -173,8 +173,7 @@ TEST_F(HistoryTest, SearchFiltersByKindTimeLimitAndDeletion)
     // The next page: the jobs listed after one.
     JobQuery after;
     after.text = QStringLiteral("jan");
-    const Job verifyJob = Find(*store, {{}, {}, {}, JobKind::Verify, 0, false}).front();
-    after.after = ListPlace{verifyJob.started, verifyJob.rowId};
+    after.olderThan = Find(*store, {{}, {}, {}, JobKind::Verify, 0, false}).front().rowId;
     EXPECT_EQ(ids(Find(*store, after)), std::vector<QString>{program});
 }
 

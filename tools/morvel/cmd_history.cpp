@@ -97,9 +97,10 @@ void PrintJobLine(const Job& job)
 int List(const Command& command, Arguments arguments)
 {
     CommandLine line(command,
-                     "Lists the jobs of the history, latest start first: each programming run, verification,\n"
+                     "Lists the jobs of the history, newest on record first: each programming run, verification,\n"
                      "reading, backup before programming and report export that the window and this tool made,\n"
-                     "and, after \"morvel history sync\", those of the shop's other workstations.\n"
+                     "and, after \"morvel history sync\", those of the shop's other workstations (listed as\n"
+                     "they arrived).\n"
                      "TEXT finds jobs by the users' names, phone numbers (with or without the country code)\n"
                      "and notes, the settings file's name and the port; each word matches the beginning of a\n"
                      "word. The SIM PIN and the SMS access code are never searched. A line holds: the job's id\n"
