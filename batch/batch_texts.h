@@ -32,4 +32,21 @@ inline constexpr char kNoRows[] = "the table has no rows below its header";
 // A unit without a name column is named after its row: "row-03".
 inline constexpr char kRowName[] = "row-%1";
 
+// Running the units. %1 the unit's number, %2 the number of units, %3 its label.
+inline constexpr char kUnitAnnouncement[] = "unit %1 of %2: %3";
+inline constexpr char kNotSaved[] = "its settings file %1 could not be written: %2";
+inline constexpr char kNotVerified[] = "programmed, but not verified: %1";
+inline constexpr char kDiffers[] = "the module reads back other settings than were programmed: %1";
+inline constexpr char kReportNotWritten[] = "programmed and verified, but its report %1 could not be written: %2";
+inline constexpr char kStoppedByOperator[] = "stopped by the operator";
+inline constexpr char kNotRecorded[] = "its job could not be recorded: %1";
+inline constexpr char kVerifiedVerdict[] = "verified: the module read back holds these settings";
+// The states of a unit as lists and documents name them.
+inline constexpr char kWaiting[] = "waiting";
+inline constexpr char kProgramming[] = "programming";
+inline constexpr char kVerifying[] = "verifying";
+inline constexpr char kVerified[] = "verified";
+inline constexpr char kDiffersState[] = "differs";
+inline constexpr char kFailed[] = "failed";
+
 } // namespace morvel::batch::text
