@@ -630,7 +630,7 @@ std::optional<HistoryError> HistoryStore::LatestBatchIn(const QString& folder, Q
     query.prepare(QStringLiteral("SELECT batch_id FROM jobs WHERE kind = ? AND batch_id IS NOT NULL AND deleted_at IS NULL"
                                  " AND substr(file_name, 1, ?) = ? ORDER BY id DESC LIMIT 1"));
     query.addBindValue(KindName(JobKind::BatchUnit));
-    query.addBindValue(prefix.size());
+    query.addBindValue(int(prefix.size()));
     query.addBindValue(prefix);
     if (!query.exec())
         return Failure(HistoryError::Kind::CannotRead, text::kCannotRead, query.lastError().text());
