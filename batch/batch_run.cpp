@@ -196,26 +196,29 @@ void BatchRun::ModuleConnected()
     Program();
 }
 
-// A module is gone once its port is missing or it leaves a read unanswered; the next one has come
-// once a missing port is there again (an adapter in the module's cable) or a read on a port that
-// stayed is answered (a module swapped behind a fixed adapter).
+// A module is gone once the port it was programmed on has gone (the port closes itself when its
+// device goes away, or its name is missing) or it leaves a read on that open port unanswered.
+// The next one has come once the port is there again after it went (an adapter in the module's
+// cable) or once a read on a port that stayed is answered (a module swapped behind a fixed
+// adapter). Reads that look for a module write nothing to it.
 void BatchRun::LookForModule()
 {
     if (step_ == Step::WaitingGone) {
-        if (!PortIsPresent(options_.port)) {
+        const auto gone = [this](bool portWent) {
             step_ = Step::WaitingCome;
-            sawNoPort_ = true;
+            sawNoPort_ = portWent;
             host_.Waiting(current_, WaitingFor::NextToCome);
             Later(options_.pollInterval, [this] { LookForModule(); });
+        };
+        if (!session_->PortOpen() || !PortIsPresent(options_.port)) {
+            gone(true);
             return;
         }
-        Probe([this](bool answered) {
-            if (!answered) {
-                step_ = Step::WaitingCome;
-                sawNoPort_ = false;
-                host_.Waiting(current_, WaitingFor::NextToCome);
-            }
-            Later(options_.pollInterval, [this] { LookForModule(); });
+        Probe(false, [this, gone](bool answered) {
+            if (!answered)
+                gone(!session_->PortOpen() || !PortIsPresent(options_.port));
+            else
+                Later(options_.pollInterval, [this] { LookForModule(); });
         });
         return;
     }
@@ -229,7 +232,7 @@ void BatchRun::LookForModule()
         Program();
         return;
     }
-    Probe([this](bool answered) {
+    Probe(true, [this](bool answered) {
         if (answered) {
             detected_ = Clock::now();
             Program();
@@ -239,11 +242,12 @@ void BatchRun::LookForModule()
     });
 }
 
-void BatchRun::Probe(std::function<void(bool answered)> then)
+void BatchRun::Probe(bool reopen, std::function<void(bool answered)> then)
 {
     probing_ = true;
     runGoing_ = true;
-    session_->ClosePort();
+    if (reopen)
+        session_->ClosePort();
     session_->SetReplyTimeout(options_.probeTimeout);
     session_->StartReadBack(options_.port, [this, then = std::move(then)](const LinkSession::Result& result) {
         probing_ = false;

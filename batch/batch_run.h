@@ -128,7 +128,8 @@ private:
     void NextUnit();
     void BeginUnit();
     void LookForModule();
-    void Probe(std::function<void(bool answered)> then);
+    // A read that looks for a module, on the port left open or (`reopen`) on the port opened anew.
+    void Probe(bool reopen, std::function<void(bool answered)> then);
     void Program();
     void Programmed(const LinkSession::Result& result);
     void ReadBack(const LinkSession::Result& result);
