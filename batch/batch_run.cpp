@@ -38,6 +38,12 @@ QString ErrorText(const FileError& error)
     return QString::fromStdString(error.detail.empty() ? error.message : error.message + ": " + error.detail);
 }
 
+// The device a port's name leads to now (a link followed); empty when there is none.
+QString DeviceOf(const QString& port)
+{
+    return QFileInfo(port).canonicalFilePath();
+}
+
 QString Names(const std::vector<FieldDifference>& differences)
 {
     QStringList names;
@@ -210,7 +216,9 @@ void BatchRun::LookForModule()
             host_.Waiting(current_, WaitingFor::NextToCome);
             Later(options_.pollInterval, [this] { LookForModule(); });
         };
-        if (!session_->PortOpen() || !PortIsPresent(options_.port)) {
+        // Another device behind the port's name (a link made anew, an adapter that came back
+        // elsewhere) is another module.
+        if (!session_->PortOpen() || !PortIsPresent(options_.port) || DeviceOf(options_.port) != programmedDevice_) {
             gone(true);
             return;
         }
@@ -295,6 +303,7 @@ void BatchRun::Program()
         }
         status.jobId = *id;
     }
+    programmedDevice_ = DeviceOf(options_.port);
     model_.record = unit.settings.record;
     model_.notes = unit.settings.notes;
     session_->ClosePort(); // the next module may be another device behind the same name

@@ -157,6 +157,7 @@ private:
     bool sawNoPort_ = false;  // the port was missing while the next module was waited for
     bool probing_ = false;    // a read that looks for a module: its lines are not shown
     bool runGoing_ = false;
+    QString programmedDevice_; // the device the latest unit was programmed on
     QStringList savedFiles_;
     QStringList writtenReports_;
     std::chrono::milliseconds elapsed_{0};

@@ -41,6 +41,8 @@ LinkSession::Result LinkSession::Read(const QString& portName)
 
 void LinkSession::Begin()
 {
+    ++run_;
+    doneQueued_ = false;
     ended_ = false;
     readingBack_ = false;
     result_ = Result();
@@ -149,12 +151,18 @@ void LinkSession::RunEnded(RunEnd end, const QString& text)
     result_.text = text;
     // The link calls this from inside its own handlers (or its start): the owner hears of the end
     // once they have returned.
-    if (done_)
-        QTimer::singleShot(0, &doneContext_, [this] {
-            Done done = std::move(done_);
-            done_ = nullptr;
-            done(Completed());
-        });
+    // A run can be ended twice (a refused write, then the lost port): its owner hears of it
+    // once, and never through a later run's callback.
+    if (!done_ || doneQueued_)
+        return;
+    doneQueued_ = true;
+    QTimer::singleShot(0, &doneContext_, [this, run = run_] {
+        if (run != run_ || !done_)
+            return;
+        Done done = std::move(done_);
+        done_ = nullptr;
+        done(Completed());
+    });
 }
 
 LinkSession::Result DistrustMangledReply(LinkSession::Result result)

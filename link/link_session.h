@@ -106,6 +106,8 @@ private:
     bool readingBack_ = false; // the run is a read-back
     Result result_;
     Done done_;              // of a run started without waiting
+    bool doneQueued_ = false; // its call is on its way
+    quint64 run_ = 0;         // counts the runs, so that a late call finds its own
     QObject doneContext_;    // queued calls of `done_` go with the session
     std::chrono::steady_clock::time_point started_;
 };
