@@ -134,6 +134,7 @@ void BatchDialog::BuildLayout()
     rows_->verticalHeader()->hide();
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     rows_->horizontalHeader()->setStretchLastSection(true);
 
     auto* buttons = new QHBoxLayout;
@@ -208,7 +209,6 @@ void BatchDialog::ShowRows(const batch::BatchPlan& plan)
         for (int column = 0; column < kColumns; ++column)
             rows_->setItem(i, column, new QTableWidgetItem(cells[column]));
     }
-    rows_->resizeColumnsToContents();
 }
 
 void BatchDialog::Start()
