@@ -27,22 +27,23 @@ LinkSession::LinkSession(SettingsModel& model, LineSink sink, std::chrono::milli
 
 LinkSession::Result LinkSession::Program(const QString& portName)
 {
-    Begin();
+    Begin(portName);
     link_.StartProgramming(portName);
     return Wait();
 }
 
 LinkSession::Result LinkSession::Read(const QString& portName)
 {
-    Begin();
+    Begin(portName);
     link_.StartReading(portName);
     return Wait();
 }
 
-void LinkSession::Begin()
+void LinkSession::Begin(const QString& portName)
 {
     ++run_;
     doneQueued_ = false;
+    portName_ = portName;
     ended_ = false;
     readingBack_ = false;
     result_ = Result();
@@ -52,7 +53,7 @@ void LinkSession::Begin()
 
 LinkSession::Result LinkSession::ReadBack(const QString& portName, TEepromImage& moduleImage)
 {
-    Begin();
+    Begin(portName);
     readingBack_ = true;
     link_.StartReadBack(portName);
     const Result result = Wait();
@@ -63,14 +64,14 @@ LinkSession::Result LinkSession::ReadBack(const QString& portName, TEepromImage&
 
 void LinkSession::StartProgram(const QString& portName, Done done)
 {
-    Begin();
+    Begin(portName);
     done_ = std::move(done);
     link_.StartProgramming(portName);
 }
 
 void LinkSession::StartReadBack(const QString& portName, Done done)
 {
-    Begin();
+    Begin(portName);
     readingBack_ = true;
     done_ = std::move(done);
     link_.StartReadBack(portName);
@@ -108,9 +109,11 @@ LinkSession::Result LinkSession::Completed()
 void LinkSession::OnTimeout()
 {
     // The step is read from the link before the time-out puts both runs back to idle.
-    const QString step = WaitingStep(link_);
+    const TimeOutReport report = ReportTimeOut(link_, portName_);
     link_.Timer1Timer();
-    result_.waitingStep = step;
+    result_.waitingStep = report.step;
+    result_.unexpectedReply = report.unexpectedReply;
+    result_.hint = report.advice;
 }
 
 void LinkSession::AddLine(const QString& text)
@@ -179,7 +182,9 @@ LinkSession::Result DistrustMangledReply(LinkSession::Result result)
 QString RunFailureText(const LinkSession::Result& result)
 {
     QString text = result.text.trimmed();
-    if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
+    if (result.end == RunEnd::TimedOut && !result.unexpectedReply.isEmpty())
+        text = result.unexpectedReply; // an answer, if not the right one, is no silence
+    else if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
         text = QString::fromUtf8(texts::kNoAnswerAt).arg(text, result.waitingStep);
     return text;
 }

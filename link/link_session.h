@@ -31,6 +31,9 @@ public:
         QString text;        // the failure's text; empty on success
         QString hint;        // what to do about a port that failed; may be empty
         QString waitingStep; // after a time-out: the step that got no reply
+        // After a time-out: how the module answered that step when it answered wrongly (empty when
+        // nothing unexpected came); `hint` then says what to do.
+        QString unexpectedReply;
         MonitoredPort::Counts counts;      // what crossed the line
         std::chrono::milliseconds elapsed{0}; // from the start of the run to its end
         bool ok() const
@@ -73,7 +76,7 @@ public:
     void SetTrace(WireTrace* trace) { monitored_.SetTrace(trace); }
 
 private:
-    void Begin();
+    void Begin(const QString& portName);
     Result Wait();
     Result Completed();
     void OnTimeout();
@@ -110,6 +113,7 @@ private:
     quint64 run_ = 0;         // counts the runs, so that a late call finds its own
     QObject doneContext_;    // queued calls of `done_` go with the session
     std::chrono::steady_clock::time_point started_;
+    QString portName_; // of the run in progress
 };
 
 // A reading run ends on the first reception that holds "*1" once enough bytes are in, so a line

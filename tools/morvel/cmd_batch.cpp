@@ -53,7 +53,8 @@ constexpr const char* kDescription =
     "on with the next row). At the end, and on Ctrl-C, the summary: the units in total, succeeded,\n"
     "failed and not done, the time, and the files and reports written. Running the same command\n"
     "again into the same --out folder continues the batch recorded there at the first row not\n"
-    "done; --resume BATCH_ID continues a given batch. A row edited since is done again.";
+    "done; --resume BATCH_ID continues a given batch. A row edited since is done again. A new batch\n"
+    "replaces no settings file or report that exists unless given --force.";
 
 QString Text(const char* utf8)
 {
@@ -254,6 +255,8 @@ int RunBatch(const Command& command, Arguments arguments)
         line.AddFlag("keep-going", "Goes on with the next row after a unit that failed or differs.");
     const QCommandLineOption resume = line.AddValueOption(
         "resume", "BATCH_ID", "Continues that batch at its first row not done (an id's beginning will do).");
+    const QCommandLineOption force = line.AddFlag(
+        texts::kForceOption, "Replaces settings files and reports that exist in --out and --reports at the start of a new batch.");
     const QCommandLineOption json = line.AddFlag("json", "Prints the summary as one JSON document on stdout.");
     const QCommandLineOption noHistory =
         line.AddFlag("no-history", "Records nothing in the job history (the batch cannot be continued then).");
@@ -318,6 +321,19 @@ int RunBatch(const Command& command, Arguments arguments)
                             ? Text(texts::kBatchAllDone).arg(continued)
                             : Text(texts::kBatchContinues).arg(continued).arg(before.earlier).arg(before.total));
     } else {
+        // A new batch replaces no file it did not write, unless told to.
+        bool mayCreate = true;
+        for (std::size_t i = 0; i < plan->units.size(); ++i) {
+            mayCreate = MayCreate(run.Units()[i].file.toStdString(), line.IsSet(force)) && mayCreate;
+            if (!options.reportsDir.isEmpty())
+                mayCreate = MayCreate(QDir(options.reportsDir).filePath(plan->units[i].name + QStringLiteral(".pdf")).toStdString(),
+                                      line.IsSet(force))
+                            && mayCreate;
+        }
+        if (!mayCreate) {
+            Refuse(Text(texts::kBatchNothingProgrammed));
+            return kExitFailure;
+        }
         PrintTo(stderr, Text(texts::kBatchStarts).arg(run.BatchId()).arg(plan->units.size()).arg(tablePath));
     }
 
