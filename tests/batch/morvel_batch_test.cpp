@@ -105,8 +105,9 @@ protected:
                                                  error);
         EXPECT_TRUE(store) << error.message.toStdString();
         std::vector<history::Job> jobs;
-        if (store)
+        if (store) {
             EXPECT_FALSE(store->BatchUnits(batchId, jobs));
+        }
         return jobs;
     }
     static QStringList States(const QJsonObject& summary)
