@@ -24,6 +24,7 @@ class QTabWidget;
 
 namespace morvel {
 
+class BatchDialog;
 class HistoryAccess;
 class HistoryWindow;
 class MessageBoxes;
@@ -77,6 +78,8 @@ public:
     void InfoClick();        // Help / "About"
     void Kotaktzdziaemtechnicznym1Click();  // Help / Troubleshooting Guide / "Contact with support"
     void ExportReportClick();  // Tools / "Export report ..."
+    void BatchProgrammingClick();  // Tools / "Batch programming ..."
+    BatchDialog* Batch() const { return batchDialog_; }
     void BB_ConfigNumerWe1Re1Click(const QPushButton& button);      // an input's output reaction
     void BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button);  // a special input's output reaction
     void BBConfigWorkWe1Re1Click(const QPushButton& button);        // an input's notification
@@ -159,6 +162,7 @@ private:
     HistoryAccess* history_ = nullptr;
     std::unique_ptr<WindowJobs> jobs_;
     HistoryWindow* historyWindow_ = nullptr;
+    BatchDialog* batchDialog_ = nullptr;
     std::optional<history::Job> jobToVerify_; // the settings of the next verification, from the history
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;

@@ -24,6 +24,10 @@ inline constexpr char kCannotRead[] = "cannot read the job history %1: %2";
 // After the reason of a failure on a disk without room.
 inline constexpr char kDiskFull[] = " (the disk is full: make room on it)";
 
+// A batch asked for by its id; %1 is the id as given.
+inline constexpr char kNoSuchBatch[] = "no batch %1 in the job history";
+inline constexpr char kAmbiguousBatch[] = "%1 names several batches; give more of the id";
+
 // The end of a job whose process went away before it ended.
 inline constexpr char kInterruptedMessage[] = "the program ended before the job did";
 
