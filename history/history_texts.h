@@ -24,6 +24,11 @@ inline constexpr char kCannotRead[] = "cannot read the job history %1: %2";
 // After the reason of a failure on a disk without room.
 inline constexpr char kDiskFull[] = " (the disk is full: make room on it)";
 
+// Where the history lies, as the tool's help names it for every user of the system (no one's own
+// home in the manual page).
+inline constexpr char kPlacePosix[] = "~/.local/share/morvel/history.sqlite ($XDG_DATA_HOME/morvel/ when that is set)";
+inline constexpr char kPlaceWindows[] = "%LOCALAPPDATA%\\morvel\\history.sqlite";
+
 // The end of a job whose process went away before it ended.
 inline constexpr char kInterruptedMessage[] = "the program ended before the job did";
 

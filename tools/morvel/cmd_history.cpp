@@ -95,7 +95,7 @@ void PrintJobLine(const Job& job)
 int List(const Command& command, Arguments arguments)
 {
     CommandLine line(command,
-                     "Lists the jobs of the history, newest first: each programming run, verification, reading,\n"
+                     std::string("Lists the jobs of the history, newest first: each programming run, verification, reading,\n"
                      "backup before programming and report export that the window and this tool made.\n"
                      "TEXT finds jobs by the users' names, phone numbers (with or without the country code)\n"
                      "and notes, the settings file's name and the port; each word matches the beginning of a\n"
@@ -103,7 +103,7 @@ int List(const Command& command, Arguments arguments)
                      "(its beginning; \"morvel history show ID\" takes it), the local start time, the kind, the\n"
                      "outcome, user 1's name and number, the file and the port, tab-separated.\n"
                      "\n"
-                     "The history is ~/.local/share/morvel/history.sqlite ($XDG_DATA_HOME/morvel/ when that is set);\n"
+                     "The history is ") + history::DefaultHistoryPlaceText() + ";\n"
                      "it holds the SIM PINs of the modules programmed. More commands:\n"
                      "  morvel history show [--show-codes] ID         a job with its settings and differences\n"
                      "  morvel history export [--read] ID OUT.orv      the settings a job sent (or read) as a file\n"
