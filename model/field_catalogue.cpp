@@ -178,14 +178,22 @@ std::vector<FieldBit> ReactionBits(std::uint8_t hiddenBits, bool exitTimeBit)
     return bits;
 }
 
+// A bit whose being set informs a user, by SMS or by a CLIP call.
+FieldBit Informs(int user, bool bySms, FieldBit bit)
+{
+    bit.user = user;
+    bit.sendsSms = bySms;
+    return bit;
+}
+
 // The notification bits; the output confirmations go by SMS only, their CLIP boxes hidden.
 std::vector<FieldBit> NotificationBits(bool clipOffered)
 {
     std::vector<FieldBit> bits;
     for (int user = 1; user <= ro::kUserCount; ++user) {
-        bits.push_back({ro::NotifySmsBit(user), "SMS user " + Num(user), "ChBUS" + Num(user) + "SMS", {}, {}});
-        bits.push_back({ro::NotifyClipBit(user), "CLIP user " + Num(user), "ChBUS" + Num(user) + "Clip", {}, {},
-                        clipOffered});
+        bits.push_back(Informs(user, true, {ro::NotifySmsBit(user), "SMS user " + Num(user), "ChBUS" + Num(user) + "SMS", {}, {}}));
+        bits.push_back(Informs(user, false, {ro::NotifyClipBit(user), "CLIP user " + Num(user),
+                                             "ChBUS" + Num(user) + "Clip", {}, {}, clipOffered}));
     }
     return bits;
 }
@@ -205,7 +213,8 @@ std::vector<FieldBit> FlagBits()
         {ro::kFlagOutput2BySms, "output 2 by SMS", "ChBFlags_1", page, Join(OutputGroup(2), "Enable/Disable output 2 by SMS")},
         {ro::kFlagOutput1AutoOff, "output 1 off by time", "ChBFlags_2", page, Join(OutputGroup(1), "Auto Disable output 1 by time")},
         {ro::kFlagOutput2AutoOff, "output 2 off by time", "ChBFlags_3", page, Join(OutputGroup(2), "Auto Disable output 2 by time")},
-        {ro::kFlagPeriodicReport, "periodic report", "ChBFlags_4", Str(kBasicPage), "Periodic REPORT for USER 1 / Send report every"},
+        Informs(1, true, {ro::kFlagPeriodicReport, "periodic report", "ChBFlags_4", Str(kBasicPage),
+                          "Periodic REPORT for USER 1 / Send report every"}),
         {ro::kFlagSmsProgramming, "SMS programming", "ChBFlags_5", Str(kBasicPage), "SMS programming / Enable SMS programming"},
         {ro::kFlagUnusedBit6, "unused bit 6", {}, {}, "bit 6, " + Str(kNotShown), false},
         {ro::kFlagUnusedBit7, "unused bit 7", {}, {}, "bit 7, " + Str(kNotShown), false},
@@ -223,9 +232,13 @@ std::vector<FieldBit> ClipBits(bool userFlags)
     for (std::size_t bit = 0; bit < captions.size(); ++bit)
         bits.push_back({static_cast<std::uint8_t>(1u << bit), Str(kClipMeanings[bit]), prefix + Num(int(bit)),
                         Str(kBasicPage), Join(group, captions[bit])});
+    for (FieldBit& bit : bits) {
+        if (bit.mask == ro::kClipReportToUser1) // the report goes to user 1 by SMS
+            bit = Informs(1, true, bit);
+    }
     if (userFlags)
-        bits.push_back({ro::kClipForwardUnknownSms, "forward unidentified SMS to user 1", prefix + "7",
-                        Str(kBasicPage), "Unidentified SMS / Send unidentified SMS to USER 1"});
+        bits.push_back(Informs(1, true, {ro::kClipForwardUnknownSms, "forward unidentified SMS to user 1", prefix + "7",
+                                         Str(kBasicPage), "Unidentified SMS / Send unidentified SMS to USER 1"}));
     else
         bits.push_back({ro::kClipForwardUnknownSms, "hidden bit 7", prefix + "7", {}, "bit 7, " + Str(kNotShown), false});
     return bits;

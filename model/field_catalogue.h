@@ -54,6 +54,11 @@ struct FieldBit {
     // The window lets the operator set and clear the bit. A bit it does not offer keeps the value
     // it was loaded with when its box is hidden, and is stored as 0 when it has no box at all.
     bool offered = true;
+    // The user (1 to 4) the module informs while the bit is set, by SMS, CLIP call or report;
+    // 0 for a bit that informs nobody.
+    int user = 0;
+    // Informing that user means an SMS, which goes out through the SMS centre.
+    bool sendsSms = false;
 };
 
 // Which characters the window lets the operator type into a text field.
