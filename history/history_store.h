@@ -159,7 +159,9 @@ private:
 };
 
 // The history's default place: "history.sqlite" in the program's folder of the user's data
-// folder (~/.local/share/morvel/ on Linux).
+// folder (~/.local/share/morvel/ on Linux, %LOCALAPPDATA%\morvel\ on Windows).
 QString DefaultHistoryPath();
+// That place as the help names it for every user (history_place_posix.cpp, _windows.cpp).
+const char* DefaultHistoryPlaceText();
 
 } // namespace morvel::history
