@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +61,7 @@ BatchDialog::BatchDialog(QWidget* parent, Context context)
     , reports_(new QLineEdit(this))
     , automatic_(new QCheckBox(T(kBatchAuto), this))
     , keepGoing_(new QCheckBox(T(kBatchKeepGoing), this))
+    , replace_(new QCheckBox(T(kBatchReplace), this))
     , rows_(new QTableWidget(0, kColumns, this))
     , prompt_(new QLabel(this))
     , progress_(new QLabel(this))
@@ -89,6 +91,7 @@ void BatchDialog::BuildLayout()
     reports_->setPlaceholderText(T(kBatchNoReports));
     automatic_->setObjectName(QStringLiteral("BatchAuto"));
     keepGoing_->setObjectName(QStringLiteral("BatchKeepGoing"));
+    replace_->setObjectName(QStringLiteral("BatchReplace"));
     start_->setObjectName(QStringLiteral("BatchStart"));
     stop_->setObjectName(QStringLiteral("BatchStop"));
     connected_->setObjectName(QStringLiteral("BatchConnected"));
@@ -126,6 +129,7 @@ void BatchDialog::BuildLayout()
                  }));
     form->addRow(automatic_);
     form->addRow(keepGoing_);
+    form->addRow(replace_);
     connect(table_, &QLineEdit::editingFinished, this, &BatchDialog::ReadHeader);
 
     rows_->setObjectName(QStringLiteral("BatchRows"));
@@ -211,6 +215,26 @@ void BatchDialog::ShowRows(const batch::BatchPlan& plan)
     }
 }
 
+namespace {
+
+// The settings files and reports a new batch would write that are there already.
+QStringList ExistingTargets(const batch::BatchRun& run, const batch::BatchPlan& plan, const batch::RunOptions& options)
+{
+    QStringList existing;
+    for (std::size_t i = 0; i < plan.units.size(); ++i) {
+        if (QFileInfo::exists(run.Units()[i].file))
+            existing << run.Units()[i].file;
+        if (!options.reportsDir.isEmpty()) {
+            const QString report = QDir(options.reportsDir).filePath(plan.units[i].name + QStringLiteral(".pdf"));
+            if (QFileInfo::exists(report))
+                existing << report;
+        }
+    }
+    return existing;
+}
+
+} // namespace
+
 void BatchDialog::Start()
 {
     if (Running())
@@ -274,13 +298,23 @@ void BatchDialog::Start()
         if (!store)
             notice = T(kBatchNoHistory).arg(error.message);
     }
+    auto run = std::make_unique<batch::BatchRun>(*plan, options, store, static_cast<batch::BatchHost&>(*this));
+    QString continued;
+    const bool continues = store && !batch::BatchInFolder(*store, options.outDir, continued) && !continued.isEmpty()
+                           && !run->Resume(continued);
+    // A new batch replaces no file it did not write, unless the operator ticked that it may.
+    if (!continues && !replace_->isChecked()) {
+        const QStringList existing = ExistingTargets(*run, *plan, options);
+        if (!existing.isEmpty()) {
+            prompt_->setText(T(kBatchFilesExist).arg(existing.size()).arg(QDir::toNativeSeparators(existing.front())));
+            return;
+        }
+    }
     if (context_.releasePort)
         context_.releasePort();
     ShowRows(*plan);
-    run_ = std::make_unique<batch::BatchRun>(*plan, options, store, static_cast<batch::BatchHost&>(*this));
-    QString continued;
-    if (store && !batch::BatchInFolder(*store, options.outDir, continued) && !continued.isEmpty()
-        && !run_->Resume(continued)) {
+    run_ = std::move(run);
+    if (continues) {
         const batch::BatchSummary before = run_->Summary();
         notice = T(kBatchContinues).arg(continued).arg(before.earlier).arg(before.total);
         for (std::size_t i = 0; i < run_->Units().size(); ++i)
@@ -314,7 +348,7 @@ void BatchDialog::UpdateButtons()
     start_->setEnabled(!running);
     stop_->setEnabled(running);
     close_->setEnabled(!running);
-    for (QWidget* input : std::initializer_list<QWidget*>{template_, table_, out_, nameColumn_, reports_, automatic_, keepGoing_})
+    for (QWidget* input : std::initializer_list<QWidget*>{template_, table_, out_, nameColumn_, reports_, automatic_, keepGoing_, replace_})
         input->setEnabled(!running);
     if (!running)
         connected_->setEnabled(false);

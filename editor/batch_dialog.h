@@ -79,6 +79,7 @@ private:
     QLineEdit* reports_;
     QCheckBox* automatic_;
     QCheckBox* keepGoing_;
+    QCheckBox* replace_;
     QTableWidget* rows_;
     QLabel* prompt_;
     QLabel* progress_;

@@ -151,6 +151,11 @@ inline constexpr const char* kBatchNoReports = "no reports";
 inline constexpr const char* kBatchBrowse = "Browse ...";
 inline constexpr const char* kBatchAuto = "Find the next module by itself (its port appearing, or a module answering)";
 inline constexpr const char* kBatchKeepGoing = "Go on with the next row after a unit that fails or differs";
+inline constexpr const char* kBatchReplace = "Replace settings files and reports that exist";
+// %1: how many files; %2: the first of them.
+inline constexpr const char* kBatchFilesExist =
+    "No module was touched: %1 of the files this batch would write exist already (%2). Choose other "
+    "folders, or tick \"Replace settings files and reports that exist\", then Start.";
 inline constexpr const char* kBatchStart = "Start";
 inline constexpr const char* kBatchStop = "Stop";
 inline constexpr const char* kBatchConnected = "Module connected";

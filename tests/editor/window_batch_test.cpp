@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -133,6 +135,33 @@ TEST_F(WindowBatch, StopEndsTheBatchWithTheRowsNotDone)
     EXPECT_EQ(States(dialog), (QStringList{"verified", "waiting", "waiting"}));
     EXPECT_TRUE(dialog.Summary().contains(QStringLiteral("succeeded 1, failed 0, not done 2"))) << dialog.Summary().toStdString();
     EXPECT_EQ(module.Counters().programmingsDone, 1);
+}
+
+TEST_F(WindowBatch, ANewBatchReplacesAFileThatExistsOnlyWhenTheOperatorTicksIt)
+{
+    BatchDialog& dialog = Open();
+    FixRow2();
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("out"))));
+    const QString customers = folder.filePath(QStringLiteral("out/VAN-02.orv"));
+    QFile file(customers);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("another customer's settings");
+    file.close();
+
+    dialog.Start();
+    EXPECT_FALSE(dialog.Running());
+    EXPECT_TRUE(dialog.Prompt().contains(QStringLiteral("exist already"))) << dialog.Prompt().toStdString();
+    EXPECT_TRUE(dialog.Prompt().contains(QDir::toNativeSeparators(customers))) << dialog.Prompt().toStdString();
+    EXPECT_EQ(module.Counters().programmingStarts, 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("another customer's settings"));
+    file.close();
+
+    dialog.findChild<QCheckBox*>(QStringLiteral("BatchReplace"))->setChecked(true);
+    dialog.Start();
+    EXPECT_TRUE(dialog.Running());
+    dialog.findChild<QPushButton*>(QStringLiteral("BatchStop"))->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !dialog.Running(); }, 10s));
 }
 
 } // namespace
