@@ -28,6 +28,7 @@ class QUrl;
 
 namespace morvel {
 
+class BatchDialog;
 class HistoryAccess;
 class HistoryWindow;
 class LogActions;
@@ -98,6 +99,8 @@ public:
     void InfoClick();        // Help / "About"
     void Kotaktzdziaemtechnicznym1Click();  // Help / Troubleshooting Guide / "Contact with support"
     void ExportReportClick();  // Tools / "Export report ..."
+    void BatchProgrammingClick();  // Tools / "Batch programming ..."
+    BatchDialog* Batch() const { return batchDialog_; }
     void BB_ConfigNumerWe1Re1Click(const QPushButton& button);      // an input's output reaction
     void BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button);  // a special input's output reaction
     void BBConfigWorkWe1Re1Click(const QPushButton& button);        // an input's notification
@@ -234,6 +237,7 @@ private:
     HistoryAccess* history_ = nullptr;
     std::unique_ptr<WindowJobs> jobs_;
     HistoryWindow* historyWindow_ = nullptr;
+    BatchDialog* batchDialog_ = nullptr;
     std::optional<history::Job> jobToVerify_; // the settings of the next verification, from the history
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;

@@ -376,7 +376,8 @@ TEST(WindowMenus, FileToolsAndHelp)
     EXPECT_EQ(texts(w.Get<QMenu>("Rozwiazywanieproblemw1").actions()), QStringList{"Contact with support"});
     EXPECT_EQ(texts(w.Get<QMenu>("ToolsMenu").actions()),
               (QStringList{"Verify module", "Compare with file ...", "Verify after programming", "Warn before programming",
-                           "-", "Export report ...", "-", "Save trace of the last run ...", "Stop"}));
+                           "-", "Export report ...", "Batch programming ...", "-", "Save trace of the last run ...",
+                           "Stop"}));
     const QAction* after = w.window->findChild<QAction*>("VerifyAfterProgramming");
     EXPECT_TRUE(after->isCheckable());
     EXPECT_TRUE(after->isChecked()); // a new operator's programming is verified, as on the command line

@@ -40,5 +40,7 @@ int RunDiff(const Command& command, Arguments arguments);
 int RunReport(const Command& command, Arguments arguments);
 int RunSet(const Command& command, Arguments arguments);
 int RunHistory(const Command& command, Arguments arguments);
+int RunHistorySync(const Command& command, Arguments arguments); // "history sync"
+int RunBatch(const Command& command, Arguments arguments);
 
 } // namespace morvel::cli
