@@ -20,6 +20,10 @@
 #include "link/info_list.h"
 #include "link/run_timer.h"
 #include "model/defaults.h"
+#include "model/field_catalogue.h"
+#include "model/record_fields.h"
+#include "model/record_offsets.h"
+#include "model/setting_counts.h"
 #include "model/settings_file.h"
 
 #include <QApplication>
@@ -59,8 +63,6 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kPortBoxWidth = 145;
 constexpr int kRunButtonWidth = 105;
 constexpr int kRunButtonHeight = 33;
-
-constexpr int kUserCount = 4;
 
 std::filesystem::path ToPath(const QString& name)
 {
@@ -102,8 +104,8 @@ TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* paren
     BuildMenu();
     ConnectRunControls();
     ConnectReactionButtons();
-    ConnectInterlocks(*this);
-    InstallEntryRules(*this, services_.boxes);
+    ConnectInterlocks(controls_);
+    InstallEntryRules(controls_, *this, services_.boxes);
     FormCreate();
     BuildToolsMenu();
     AddReportItem();
@@ -157,6 +159,7 @@ void TGlownaF::BuildShell()
     pageControl2_->addTab(Scrollable(BuildSpecialPage()), Caption("Special Inputs"));
     pageControl2_->addTab(Scrollable(BuildOutputsPage()), Caption("Outputs"));
     pageControl2_->setCurrentIndex(0);
+    controls_.AdoptNamedControls(*this);
 
     auto* information = NewGroupBox(central, "GroupBox1", Caption("Informations"));
     listBox1_ = new QListWidget(information);
@@ -211,7 +214,7 @@ void TGlownaF::BuildMenu()
 void TGlownaF::BuildToolsMenu()
 {
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
-        *this, model_, *link_, services_.files, [this] { return cbCom_->currentText(); },
+        *this, controls_, model_, *link_, services_.files, [this] { return cbCom_->currentText(); },
         [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); }});
     verification_->InsertMenu(*menuBar(), RequireControl<QMenu>(*this, QStringLiteral("Pomoc1")).menuAction());
 }
@@ -265,14 +268,14 @@ void TGlownaF::FormCreate()
     // 1. The port names, the first one selected.
     cbCom_->FillAndSelectFirst();
     // 2. The SMS-centre presets and the preset's number.
-    FillSmsCentres(RequireControl<QComboBox>(*this, QStringLiteral("CBcentrum")));
-    CBcentrumChange(*this);
+    FillSmsCentres(controls_.SmsCentres());
+    CBcentrumChange(controls_);
     // 3. and 7. The serial port comes with its line settings (link/serial_port.h).
     // 4. The defaults.
     ApplyDefaults(model_.record);
     // 5. and 6. The controls from the record and the notes, then the output options' fields.
-    LoadRecordPass(*this, model_.record);
-    LoadUserNotes(*this, model_.notes);
+    LoadRecordPass(controls_, model_.record);
+    LoadUserNotes(controls_, model_.notes);
     RunOutputFlagRules(false);
     // 8. and 9. The link with its framer and its store of read bytes.
     link_ = std::make_unique<ModuleLink>(
@@ -280,14 +283,15 @@ void TGlownaF::FormCreate()
     services_.port.SetListener(link_.get());
 }
 
+// After a load the output options bring their fields in line, also where a box kept its state.
 void TGlownaF::RunOutputFlagRules(bool withReportRule)
 {
-    ChBFlags_0Click(*this);
-    ChBFlags_2Click(*this);
-    ChBFlags_1Click(*this);
-    ChBFlags_3Click(*this);
+    namespace ro = record_offset;
+    for (std::uint8_t option : {ro::kFlagOutput1BySms, ro::kFlagOutput1AutoOff, ro::kFlagOutput2BySms,
+                                ro::kFlagOutput2AutoOff})
+        OutputOptionRule(controls_, option);
     if (withReportRule)
-        ChBFlags_4Click(*this);
+        OutputOptionRule(controls_, ro::kFlagPeriodicReport);
 }
 
 void TGlownaF::AttachDialogs(TFconfigNumberWeRe& outputReaction, TFConfigWorkWeRe& notification,
@@ -330,8 +334,8 @@ void TGlownaF::Button1Click()
     if (!name)
         return;
     ShowingErrors([&] {
-        StoreRecordPass(*this, model_.record);
-        StoreUserNotes(*this, model_.notes);
+        StoreRecordPass(controls_, model_.record);
+        StoreUserNotes(controls_, model_.notes);
         if (const auto error = WriteSettingsFile(model_.record, model_.notes, ToPath(*name)))
             ShowFileError(*error);
         else
@@ -354,8 +358,8 @@ void TGlownaF::LoadSettingsFile(const QString& name)
             ShowRefusedFile(name, *error);
             return;
         }
-        LoadRecordPass(*this, model_.record);
-        LoadUserNotes(*this, model_.notes);
+        LoadRecordPass(controls_, model_.record);
+        LoadUserNotes(controls_, model_.notes);
         RunOutputFlagRules(true);
         lastSettingsFile_ = name;
     });
@@ -368,8 +372,8 @@ void TGlownaF::ExportReportClick()
     ShowingErrors([this] {
         TSettingsRecord record = model_.record;
         TUserNotes notes = model_.notes;
-        StoreRecordPass(*this, record);
-        StoreUserNotes(*this, notes);
+        StoreRecordPass(controls_, record);
+        StoreUserNotes(controls_, notes);
         const std::optional<ReportChoice> choice =
             reportFile_->ChooseReportFile(this, ProposedReportName(lastSettingsFile_));
         if (!choice)
@@ -416,12 +420,12 @@ namespace {
 
 // The users' names and numbers as the fields show them now: the notification dialog labels its
 // rows with them and greys users without a number.
-UserFields CurrentUserFields(const QWidget& window)
+UserFields CurrentUserFields(const FieldControls& controls)
 {
     UserFields users;
     for (int u = 1; u <= kUserCount; ++u) {
-        users[u - 1].name = RequireControl<QLineEdit>(window, QStringLiteral("Eosoba%1").arg(u)).text();
-        users[u - 1].number = RequireControl<QLineEdit>(window, QStringLiteral("Enruser%1").arg(u)).text();
+        users[u - 1].name = controls.Edit(*FieldAt(FieldBlock::Notes, UserNameOffset(u))).text();
+        users[u - 1].number = controls.Edit(RequireField("UserNumber", u)).text();
     }
     return users;
 }
@@ -449,7 +453,7 @@ void TGlownaF::BBConfigWorkWe1Re1Click(const QPushButton& button)
 {
     if (notification_)
         ShowingErrors([&] {
-            OpenInputNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(*this));
+            OpenInputNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(controls_));
         });
 }
 
@@ -458,7 +462,7 @@ void TGlownaF::BBConfigWorkSpecWe1Re1Click(const QPushButton& button)
     if (notification_)
         ShowingErrors([&] {
             OpenSpecialNotification(*notification_, model_.record, button.objectName(), ContainerName(button),
-                                    CurrentUserFields(*this));
+                                    CurrentUserFields(controls_));
         });
 }
 
@@ -511,18 +515,18 @@ void TGlownaF::SetBusyCursor(bool busy)
 
 bool TGlownaF::UserNumbersPass()
 {
-    return CheckUserNumbers(*this);
+    return CheckUserNumbers(controls_);
 }
 
 void TGlownaF::StoreControls()
 {
-    StoreRecordPass(*this, model_.record);
+    StoreRecordPass(controls_, model_.record);
 }
 
 // After a module read: the record into the controls; the names and notes stay as they are.
 void TGlownaF::LoadControls()
 {
-    LoadRecordPass(*this, model_.record);
+    LoadRecordPass(controls_, model_.record);
     RunOutputFlagRules(false);
 }
 

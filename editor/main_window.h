@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/field_controls.h"
 #include "link/link_interfaces.h"
 #include "link/module_link.h"
 #include "link/port_descriptions.h"
@@ -77,6 +78,8 @@ public:
     void BBConfigWorkSpecWe1Re1Click(const QPushButton& button);    // a special entry's notification
 
     const ModuleLink& Link() const { return *link_; }
+    // The controls of the settings' fields on the five pages.
+    FieldControls& Controls() { return controls_; }
 
     // The dialog "Export report ..." asks with; the window's own Qt dialog until another is given.
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
@@ -114,6 +117,7 @@ private:
 
     SettingsModel& model_;
     WindowServices services_;
+    FieldControls controls_;
 
     PortBox* cbCom_ = nullptr;
     QPushButton* bProgramuj_ = nullptr;

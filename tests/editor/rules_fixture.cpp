@@ -104,15 +104,16 @@ ControlTree::ControlTree()
         b.Spin(QStringLiteral("SEWy_offTimer%1").arg(k), 1, 255);
         b.Label(QStringLiteral("Label%1").arg(46 + k));
     }
+    controls_.AdoptNamedControls(*window_);
 }
 
 ControlTree::~ControlTree() = default;
 
 void ControlTree::WireUp()
 {
-    FillSmsCentres(Get<QComboBox>("CBcentrum"));
-    ConnectInterlocks(*window_);
-    InstallEntryRules(*window_, boxes);
+    FillSmsCentres(controls_.SmsCentres());
+    ConnectInterlocks(controls_);
+    InstallEntryRules(controls_, *window_, boxes);
 }
 
 bool ControlTree::ShowActive()

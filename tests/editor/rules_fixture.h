@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/field_controls.h"
 #include "editor/message_boxes.h"
 #include "widgets/control_lookup.h"
 
@@ -34,6 +35,7 @@ public:
     ~ControlTree();
 
     QWidget& window() { return *window_; }
+    FieldControls& controls() { return controls_; }
 
     template <typename Control>
     Control& Get(const QString& name)
@@ -53,6 +55,7 @@ public:
 
 private:
     std::unique_ptr<QWidget> window_;
+    FieldControls controls_;
 };
 
 } // namespace morvel::test

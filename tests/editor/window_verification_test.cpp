@@ -96,7 +96,7 @@ protected:
     void HoldTheEditorsSettingsBut(const char* user2)
     {
         TSettingsRecord shown = w.model.record;
-        StoreRecordPass(*w.window, shown);
+        StoreRecordPass(w.window->Controls(), shown);
         UserNumber(shown, 2).assign(user2);
         TEepromImage image;
         EncodeImage(shown, image);
@@ -189,7 +189,7 @@ TEST_F(WindowVerification, CompareWithFileTablesTheDifferencesAndLoadsNothing)
     QTemporaryDir dir;
     SettingsModel file;
     file.record = w.model.record;
-    StoreRecordPass(*w.window, file.record);
+    StoreRecordPass(w.window->Controls(), file.record);
     UserName(file.notes, 3).assign("Ewa");
     const QString path = dir.filePath("other.orv");
     ASSERT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));
