@@ -153,11 +153,12 @@ void TGlownaF::BuildShell()
     pageControl2_ = new QTabWidget(central);
     pageControl2_->setObjectName(QStringLiteral("PageControl2"));
     pageControl2_->setFixedHeight(kPagesHeight);
-    pageControl2_->addTab(Scrollable(BuildBasicPage()), Caption("Basic"));
-    pageControl2_->addTab(Scrollable(BuildNumbersPage()), Caption("Telephone numbers"));
-    pageControl2_->addTab(BuildInputsPage(), Caption("Inputs"));  // scrolls within itself
-    pageControl2_->addTab(Scrollable(BuildSpecialPage()), Caption("Special Inputs"));
-    pageControl2_->addTab(Scrollable(BuildOutputsPage()), Caption("Outputs"));
+    const auto title = [](WindowPage page) { return QString::fromUtf8(PageTitle(page).data(), PageTitle(page).size()); };
+    pageControl2_->addTab(Scrollable(BuildBasicPage()), title(WindowPage::Basic));
+    pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
+    pageControl2_->addTab(BuildInputsPage(), title(WindowPage::Inputs)); // scrolls within itself
+    pageControl2_->addTab(Scrollable(BuildSpecialPage()), title(WindowPage::Special));
+    pageControl2_->addTab(Scrollable(BuildOutputsPage()), title(WindowPage::Outputs));
     pageControl2_->setCurrentIndex(0);
     controls_.AdoptNamedControls(*this);
 
