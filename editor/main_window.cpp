@@ -156,7 +156,7 @@ void TGlownaF::BuildShell()
     const auto title = [](WindowPage page) { return QString::fromUtf8(PageTitle(page).data(), PageTitle(page).size()); };
     pageControl2_->addTab(Scrollable(BuildBasicPage()), title(WindowPage::Basic));
     pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
-    pageControl2_->addTab(BuildInputsPage(), title(WindowPage::Inputs)); // scrolls within itself
+    pageControl2_->addTab(BuildInputsPage(controls_), title(WindowPage::Inputs)); // scrolls within itself
     pageControl2_->addTab(Scrollable(BuildSpecialPage()), title(WindowPage::Special));
     pageControl2_->addTab(Scrollable(BuildOutputsPage()), title(WindowPage::Outputs));
     pageControl2_->setCurrentIndex(0);

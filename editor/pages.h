@@ -12,7 +12,7 @@ class FieldControls;
 // events.
 QWidget* BuildBasicPage();       // TabSheet1 "Basic"
 QWidget* BuildNumbersPage(FieldControls& controls);// TabSheet2 "Telephone numbers"
-QWidget* BuildInputsPage();      // TabSheet3 "Inputs"
+QWidget* BuildInputsPage(FieldControls& controls); // TabSheet3 "Inputs"
 QWidget* BuildSpecialPage();     // TabSheet4 "Special Inputs"
 QWidget* BuildOutputsPage();     // TabSheet5 "Outputs"
 
