@@ -157,7 +157,7 @@ void TGlownaF::BuildShell()
     pageControl2_->addTab(Scrollable(BuildBasicPage()), title(WindowPage::Basic));
     pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
     pageControl2_->addTab(BuildInputsPage(controls_), title(WindowPage::Inputs)); // scrolls within itself
-    pageControl2_->addTab(Scrollable(BuildSpecialPage()), title(WindowPage::Special));
+    pageControl2_->addTab(Scrollable(BuildSpecialPage(controls_)), title(WindowPage::Special));
     pageControl2_->addTab(Scrollable(BuildOutputsPage()), title(WindowPage::Outputs));
     pageControl2_->setCurrentIndex(0);
     controls_.AdoptNamedControls(*this);

@@ -13,7 +13,7 @@ class FieldControls;
 QWidget* BuildBasicPage();       // TabSheet1 "Basic"
 QWidget* BuildNumbersPage(FieldControls& controls);// TabSheet2 "Telephone numbers"
 QWidget* BuildInputsPage(FieldControls& controls); // TabSheet3 "Inputs"
-QWidget* BuildSpecialPage();     // TabSheet4 "Special Inputs"
+QWidget* BuildSpecialPage(FieldControls& controls); // TabSheet4 "Special Inputs"
 QWidget* BuildOutputsPage();     // TabSheet5 "Outputs"
 
 } // namespace morvel
