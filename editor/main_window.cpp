@@ -158,7 +158,7 @@ void TGlownaF::BuildShell()
     pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
     pageControl2_->addTab(BuildInputsPage(controls_), title(WindowPage::Inputs)); // scrolls within itself
     pageControl2_->addTab(Scrollable(BuildSpecialPage(controls_)), title(WindowPage::Special));
-    pageControl2_->addTab(Scrollable(BuildOutputsPage()), title(WindowPage::Outputs));
+    pageControl2_->addTab(Scrollable(BuildOutputsPage(controls_)), title(WindowPage::Outputs));
     pageControl2_->setCurrentIndex(0);
     controls_.AdoptNamedControls(*this);
 

@@ -14,6 +14,6 @@ QWidget* BuildBasicPage();       // TabSheet1 "Basic"
 QWidget* BuildNumbersPage(FieldControls& controls);// TabSheet2 "Telephone numbers"
 QWidget* BuildInputsPage(FieldControls& controls); // TabSheet3 "Inputs"
 QWidget* BuildSpecialPage(FieldControls& controls); // TabSheet4 "Special Inputs"
-QWidget* BuildOutputsPage();     // TabSheet5 "Outputs"
+QWidget* BuildOutputsPage(FieldControls& controls); // TabSheet5 "Outputs"
 
 } // namespace morvel
