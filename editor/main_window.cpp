@@ -154,7 +154,7 @@ void TGlownaF::BuildShell()
     pageControl2_->setObjectName(QStringLiteral("PageControl2"));
     pageControl2_->setFixedHeight(kPagesHeight);
     const auto title = [](WindowPage page) { return QString::fromUtf8(PageTitle(page).data(), PageTitle(page).size()); };
-    pageControl2_->addTab(Scrollable(BuildBasicPage()), title(WindowPage::Basic));
+    pageControl2_->addTab(Scrollable(BuildBasicPage(controls_)), title(WindowPage::Basic));
     pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
     pageControl2_->addTab(BuildInputsPage(controls_), title(WindowPage::Inputs)); // scrolls within itself
     pageControl2_->addTab(Scrollable(BuildSpecialPage(controls_)), title(WindowPage::Special));

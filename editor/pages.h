@@ -10,7 +10,7 @@ class FieldControls;
 // every control of the page; the controls of the settings' fields it makes through `controls`,
 // in focus order, each where it places it. The pages connect nothing: the window binds the
 // events.
-QWidget* BuildBasicPage();       // TabSheet1 "Basic"
+QWidget* BuildBasicPage(FieldControls& controls);   // TabSheet1 "Basic"
 QWidget* BuildNumbersPage(FieldControls& controls);// TabSheet2 "Telephone numbers"
 QWidget* BuildInputsPage(FieldControls& controls); // TabSheet3 "Inputs"
 QWidget* BuildSpecialPage(FieldControls& controls); // TabSheet4 "Special Inputs"
