@@ -2,7 +2,6 @@
 
 #include "editor/ansi_text.h"
 #include "model/short_string.h"
-#include "widgets/control_lookup.h"
 #include "widgets/limited_edit.h"
 #include "widgets/notes_memo.h"
 #include "widgets/spin_edit.h"
@@ -142,31 +141,6 @@ QComboBox& FieldControls::NewSmsCentres(QWidget* parent)
     WheelOnlyWhenFocused(*centres); // a stray wheel would replace the SMS centre number
     smsCentres_ = centres;
     return *centres;
-}
-
-void FieldControls::AdoptNamedControls(const QWidget& window)
-{
-    for (const FieldInfo& field : FieldCatalogue()) {
-        if (!field.control.empty() && !controls_.count(&field)) {
-            if (QWidget* control = FindControl<QWidget>(window, Q(field.control)))
-                Register(field, *control);
-        }
-        for (const FieldBit& bit : field.bits) {
-            const bool inWindow = field.editor == FieldEditor::CheckBoxes || !bit.page.empty();
-            if (inWindow && !bit.control.empty() && !boxes_.count({&field, bit.mask})) {
-                if (QCheckBox* box = FindControl<QCheckBox>(window, Q(bit.control)))
-                    RegisterBox(field, bit.mask, *box);
-            }
-        }
-        if (!greyedLabels_.count(&field)) {
-            for (const std::string& name : {field.labelControl, field.unitControl}) {
-                if (QLabel* label = name.empty() ? nullptr : FindControl<QLabel>(window, Q(name)))
-                    greyedLabels_[&field].push_back(label);
-            }
-        }
-    }
-    if (!smsCentres_)
-        smsCentres_ = FindControl<QComboBox>(window, QString::fromLatin1(kSmsCentresName));
 }
 
 void FieldControls::Register(const FieldInfo& field, QWidget& control)

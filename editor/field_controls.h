@@ -51,8 +51,6 @@ public:
     // The SMS-centre presets in front of the SMS centre's number. They belong to no field: they
     // only fill the number in.
     QComboBox& NewSmsCentres(QWidget* parent);
-    // Takes over the controls of the fields that a page made on its own, found by their names.
-    void AdoptNamedControls(const QWidget& window);
 
     // The controls made above; a field or bit without one is a fault of the program and throws
     // std::logic_error.

@@ -160,7 +160,6 @@ void TGlownaF::BuildShell()
     pageControl2_->addTab(Scrollable(BuildSpecialPage(controls_)), title(WindowPage::Special));
     pageControl2_->addTab(Scrollable(BuildOutputsPage(controls_)), title(WindowPage::Outputs));
     pageControl2_->setCurrentIndex(0);
-    controls_.AdoptNamedControls(*this);
 
     auto* information = NewGroupBox(central, "GroupBox1", Caption("Informations"));
     listBox1_ = new QListWidget(information);

@@ -27,8 +27,8 @@ public:
     std::vector<Shown> shown;
 };
 
-// A small stand-in for the main window: every control the rules, interlocks and binding touch,
-// with its name, kind, range and limit, in the window's focus order, but no layout to speak of.
+// A stand-in for the main window: its five pages side by side, with every control the rules,
+// interlocks and binding touch, but without the window's shell, menu and link.
 class ControlTree {
 public:
     ControlTree();
@@ -54,8 +54,8 @@ public:
     RecordingBoxes boxes;
 
 private:
-    std::unique_ptr<QWidget> window_;
     FieldControls controls_;
+    std::unique_ptr<QWidget> window_;
 };
 
 } // namespace morvel::test
