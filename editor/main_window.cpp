@@ -235,28 +235,19 @@ void TGlownaF::ConnectRunControls()
     connect(bbLoad_, &QPushButton::clicked, this, &TGlownaF::BBloadClick);
 }
 
+// Every button that opens a reaction dialog, as the pages made them from the catalogue.
 void TGlownaF::ConnectReactionButtons()
 {
-    // Four families share four handlers; each handler tells the buttons apart by name.
-    struct Family {
-        const char* prefix;
-        void (TGlownaF::*handler)(const QPushButton&);
-    };
-    // Longest prefixes first: "BBConfigWorkWe" must not catch the "BBConfigWorkSpecWe" buttons.
-    static constexpr Family kFamilies[] = {
-        {"BB_ConfigNumerSpecWe", &TGlownaF::BB_ConfigNumerSpecWe1Re1Click},
-        {"BBConfigWorkSpecWe", &TGlownaF::BBConfigWorkSpecWe1Re1Click},
-        {"BB_ConfigNumerWe", &TGlownaF::BB_ConfigNumerWe1Re1Click},
-        {"BBConfigWorkWe", &TGlownaF::BBConfigWorkWe1Re1Click},
-    };
-    for (QPushButton* button : pageControl2_->findChildren<QPushButton*>()) {
-        for (const Family& family : kFamilies) {
-            if (button->objectName().startsWith(QLatin1String(family.prefix))) {
-                connect(button, &QPushButton::clicked, this,
-                        [this, button, handler = family.handler] { (this->*handler)(*button); });
-                break;
-            }
-        }
+    for (const FieldInfo* field : controls_.Fields()) {
+        void (TGlownaF::*handler)(const QPushButton&) = nullptr;
+        if (field->editor == FieldEditor::ReactionDialog)
+            handler = &TGlownaF::OutputReactionButtonClick;
+        else if (field->editor == FieldEditor::NotificationDialog)
+            handler = &TGlownaF::NotificationButtonClick;
+        if (!handler)
+            continue;
+        QPushButton* button = &controls_.Button(*field);
+        connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(*button); });
     }
 }
 
@@ -430,39 +421,19 @@ UserFields CurrentUserFields(const FieldControls& controls)
     return users;
 }
 
-QString ContainerName(const QPushButton& button)
-{
-    return button.parentWidget() ? button.parentWidget()->objectName() : QString();
-}
-
 } // namespace
 
-void TGlownaF::BB_ConfigNumerWe1Re1Click(const QPushButton& button)
+void TGlownaF::OutputReactionButtonClick(const QPushButton& button)
 {
     if (outputReaction_)
-        ShowingErrors([&] { OpenInputOutputReaction(*outputReaction_, model_.record, button.objectName()); });
+        ShowingErrors([&] { OpenOutputReaction(*outputReaction_, model_.record, button.objectName()); });
 }
 
-void TGlownaF::BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button)
-{
-    if (outputReaction_)
-        ShowingErrors([&] { OpenSpecialOutputReaction(*outputReaction_, model_.record, button.objectName()); });
-}
-
-void TGlownaF::BBConfigWorkWe1Re1Click(const QPushButton& button)
+void TGlownaF::NotificationButtonClick(const QPushButton& button)
 {
     if (notification_)
         ShowingErrors([&] {
-            OpenInputNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(controls_));
-        });
-}
-
-void TGlownaF::BBConfigWorkSpecWe1Re1Click(const QPushButton& button)
-{
-    if (notification_)
-        ShowingErrors([&] {
-            OpenSpecialNotification(*notification_, model_.record, button.objectName(), ContainerName(button),
-                                    CurrentUserFields(controls_));
+            OpenNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(controls_));
         });
 }
 

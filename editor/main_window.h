@@ -72,10 +72,8 @@ public:
     void InfoClick();        // Help / "About"
     void Kotaktzdziaemtechnicznym1Click();  // Help / Troubleshooting Guide / "Contact with support"
     void ExportReportClick();  // Tools / "Export report ..."
-    void BB_ConfigNumerWe1Re1Click(const QPushButton& button);      // an input's output reaction
-    void BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button);  // a special input's output reaction
-    void BBConfigWorkWe1Re1Click(const QPushButton& button);        // an input's notification
-    void BBConfigWorkSpecWe1Re1Click(const QPushButton& button);    // a special entry's notification
+    void OutputReactionButtonClick(const QPushButton& button);  // an input's or special input's output reaction
+    void NotificationButtonClick(const QPushButton& button);    // the notification of an edge or an output
 
     const ModuleLink& Link() const { return *link_; }
     // The controls of the settings' fields on the five pages.

@@ -35,8 +35,7 @@ std::vector<int> SpecialInputs()
 
 QWidget* BuildSpecialPage(FieldControls& controls)
 {
-    // The reaction buttons are direct children of the page: the notification dialog tells
-    // these inputs from the output confirmations by the name of the button's parent.
+    // The reaction buttons are direct children of the page.
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet4"));
     auto* grid = new QGridLayout(page);
