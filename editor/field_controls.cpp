@@ -114,22 +114,24 @@ QPushButton& FieldControls::NewButton(const FieldInfo& field, QWidget* parent)
 
 QLabel& FieldControls::NewLabel(const FieldInfo& field, QWidget* parent)
 {
-    auto* label = new QLabel(Q(field.label), parent);
-    if (!field.labelControl.empty()) {
-        label->setObjectName(Q(field.labelControl));
-        greyedLabels_[&field].push_back(label);
-    }
-    return *label;
+    return NewCaption(field, field.label, field.labelControl, parent);
 }
 
 QLabel& FieldControls::NewUnit(const FieldInfo& field, QWidget* parent)
 {
-    auto* unit = new QLabel(Q(field.unit), parent);
-    if (!field.unitControl.empty()) {
-        unit->setObjectName(Q(field.unitControl));
-        greyedLabels_[&field].push_back(unit);
+    return NewCaption(field, field.unit, field.unitControl, parent);
+}
+
+// A label of the field; one with a name goes grey with the field's control.
+QLabel& FieldControls::NewCaption(const FieldInfo& field, const std::string& text, const std::string& name,
+                                  QWidget* parent)
+{
+    auto* label = new QLabel(Q(text), parent);
+    if (!name.empty()) {
+        label->setObjectName(Q(name));
+        greyedLabels_[&field].push_back(label);
     }
-    return *unit;
+    return *label;
 }
 
 QComboBox& FieldControls::NewSmsCentres(QWidget* parent)

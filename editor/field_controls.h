@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,7 @@ signals:
     void FieldChanged(const FieldInfo& field);
 
 private:
+    QLabel& NewCaption(const FieldInfo& field, const std::string& text, const std::string& name, QWidget* parent);
     void Register(const FieldInfo& field, QWidget& control);
     void RegisterBox(const FieldInfo& field, std::uint8_t mask, QCheckBox& box);
     static const FieldBit& BitOf(const FieldInfo& field, std::uint8_t mask);
