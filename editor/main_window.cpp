@@ -153,7 +153,10 @@ void TGlownaF::BuildShell()
     pageControl2_ = new QTabWidget(central);
     pageControl2_->setObjectName(QStringLiteral("PageControl2"));
     pageControl2_->setFixedHeight(kPagesHeight);
-    const auto title = [](WindowPage page) { return QString::fromUtf8(PageTitle(page).data(), PageTitle(page).size()); };
+    const auto title = [](WindowPage page) {
+        const std::string_view text = PageTitle(page);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    };
     pageControl2_->addTab(Scrollable(BuildBasicPage(controls_)), title(WindowPage::Basic));
     pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
     pageControl2_->addTab(BuildInputsPage(controls_), title(WindowPage::Inputs)); // scrolls within itself
