@@ -1,5 +1,6 @@
 #include "dialogs/notification_dialog.h"
 
+#include "dialogs/dialog_boxes.h"
 #include "dialogs/dialog_buttons.h"
 #include "model/field_catalogue.h"
 #include "model/record_offsets.h"
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace morvel {
 
@@ -25,17 +25,10 @@ constexpr int kClipColumn = 2;
 using record_offset::NotifyClipBit;
 using record_offset::NotifySmsBit;
 
-// The box of one bit, named as the catalogue lists the dialog's boxes.
 QCheckBox* NewBox(QWidget* parent, std::uint8_t mask, const QString& accessibleName)
 {
-    const auto boxes = DialogBoxes(FieldKind::Notification);
-    const auto bit = std::find_if(boxes.begin(), boxes.end(), [mask](const FieldBit& b) { return b.mask == mask; });
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QString::fromStdString(bit->control));
+    QCheckBox* box = NewDialogBox(parent, FieldKind::Notification, mask);
     box->setAccessibleName(accessibleName);
-    QSizePolicy policy = box->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    box->setSizePolicy(policy);
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/output_reaction_dialog.h"
 
+#include "dialogs/dialog_boxes.h"
 #include "dialogs/dialog_buttons.h"
 #include "model/field_catalogue.h"
 #include "model/record_offsets.h"
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -32,20 +32,6 @@ constexpr QSize kUsualSize(375, 243);
 // The output options sit a little to the right of "Inactive options", which governs them.
 constexpr int kOutputIndent = 8;
 
-// The box of one bit, named and captioned as the catalogue lists the dialog's boxes.
-QCheckBox* NewBox(QWidget* parent, std::uint8_t mask)
-{
-    const auto boxes = DialogBoxes(FieldKind::OutputReaction);
-    const auto bit = std::find_if(boxes.begin(), boxes.end(), [mask](const FieldBit& b) { return b.mask == mask; });
-    auto* box = new QCheckBox(QString::fromStdString(bit->label), parent);
-    box->setObjectName(QString::fromStdString(bit->control));
-    // A hidden time box keeps its place, so the others do not move between openings.
-    QSizePolicy policy = box->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    box->setSizePolicy(policy);
-    return box;
-}
-
 } // namespace
 
 TFconfigNumberWeRe::TFconfigNumberWeRe(QWidget* parent)
@@ -53,7 +39,7 @@ TFconfigNumberWeRe::TFconfigNumberWeRe(QWidget* parent)
 {
     setObjectName(QStringLiteral("FconfigNumberWeRe"));
 
-    const auto newBox = [this](std::uint8_t mask) { return boxes_[mask] = NewBox(this, mask); };
+    const auto newBox = [this](std::uint8_t mask) { return boxes_[mask] = NewDialogBox(this, FieldKind::OutputReaction, mask); };
     chBNoActiv_ = newBox(kReactionInactive);
     chBONwy1IN_ = newBox(kReactionOutput1On);
     chBOFFwy1In_ = newBox(kReactionOutput1Off);

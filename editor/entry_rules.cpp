@@ -83,11 +83,12 @@ struct Typing {
     int caret;
 };
 
-// Decides on one character typed into the field; may change the text first (Enruser1 clears a
-// text that holds a blank). Returns the character or null, as FilterKey does.
+// Decides on one character typed into the field; may change the text first (a phone number
+// clears a text that holds a blank). Returns the character or null, as FilterKey does.
 using CharacterRule = QChar (*)(Typing&, QChar);
 
-QChar User1NumberRule(Typing& typing, QChar key)
+// The digits and one sign, "+" or "-", near the front.
+QChar PhoneNumberRule(Typing& typing, QChar key)
 {
     // A number with a blank came from a file or the module; typing starts it afresh.
     if (!typing.text.isEmpty() && typing.text.contains(kSpace)) {
@@ -97,7 +98,8 @@ QChar User1NumberRule(Typing& typing, QChar key)
     return FilterKey(typing.text, typing.caret, key, kPlus, kMinus);
 }
 
-QChar PinRule(Typing& typing, QChar key)
+// The digits only: '$' as both markers bars both signs.
+QChar DigitsRule(Typing& typing, QChar key)
 {
     return FilterKey(typing.text, typing.caret, key, kNoMarker, kNoMarker);
 }
@@ -107,9 +109,9 @@ CharacterRule RuleFor(TextCharacters characters)
 {
     switch (characters) {
     case TextCharacters::Digits:
-        return &PinRule;
+        return &DigitsRule;
     case TextCharacters::PhoneNumber:
-        return &User1NumberRule;
+        return &PhoneNumberRule;
     case TextCharacters::Any:
         break;
     }
