@@ -25,14 +25,8 @@ inline constexpr char kFileHelp[] = "A settings file to load after start-up, as 
 inline constexpr char kExitStatuses[] =
     "\nExit status:\n"
     "  0  the window was closed\n"
-    "  1  the system cannot convert texts to the Windows-1250 code page (a box says so)\n"
     "  2  the command line was wrong\n";
 
 inline constexpr char kTooManyFiles[] = "takes at most one settings file";
-
-inline constexpr char kErrorCaption[] = "Morvel Loader";
-inline constexpr char kNoWindows1250[] =
-    "This system cannot convert texts to the Windows-1250 code page, in which the module and the "
-    "settings files keep them.";
 
 } // namespace morvel::app_texts

@@ -11,7 +11,6 @@ class TGlownaF;
 
 // Exit statuses of morvel-loader.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // What the command line asks of the program: the window, perhaps with a settings file to load

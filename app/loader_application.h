@@ -6,7 +6,7 @@
 #include "editor/main_window.h"
 #include "editor/message_boxes.h"
 #include "editor/settings_file_dialogs.h"
-#include "link/serial_port.h"
+#include "link/system_port.h"
 #include "model/settings_record.h"
 
 namespace morvel {
@@ -26,7 +26,7 @@ private:
     SettingsModel model_;
     ModalMessageBoxes boxes_;
     QtSettingsFileDialogs files_;
-    SerialModulePort port_;
+    std::unique_ptr<ModulePort> port_ = MakeSystemPort();
     TGlownaF window_;
     TFconfigNumberWeRe outputReaction_;
     TFConfigWorkWeRe notification_;
@@ -34,8 +34,7 @@ private:
 };
 
 // The application-wide settings every program of the loader needs before the first window:
-// the program's icon. Returns false (after telling the operator) when the platform cannot
-// convert texts to Windows-1250, without which no text could be stored faithfully.
-bool PrepareApplication();
+// the program's icon.
+void PrepareApplication();
 
 } // namespace morvel

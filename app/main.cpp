@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 #include "app/loader_application.h"
+#include "link/console.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    morvel::PrepareConsole();
     morvel::NameTheProgram();
     if (const std::optional<int> status = morvel::AnswerBeforeTheWindow(argc, argv))
         return *status;
@@ -14,8 +16,7 @@ int main(int argc, char** argv)
     const morvel::LoaderRequest request = morvel::ParseLoaderArguments(QApplication::arguments());
     if (request.kind != morvel::LoaderRequest::Kind::OpenWindow)
         return morvel::AnswerOnTheTerminal(request);
-    if (!morvel::PrepareApplication())
-        return morvel::kExitFailure;
+    morvel::PrepareApplication();
     morvel::LoaderApplication loader;
     loader.Window().show();
     // Once the window is up, so that a box about a refused file opens over it.

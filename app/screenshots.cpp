@@ -98,8 +98,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(arguments.at(1)));
         return 1;
     }
-    if (!morvel::PrepareApplication())
-        return 1;
+    morvel::PrepareApplication();
 
     morvel::LoaderApplication loader;
     morvel::TGlownaF& window = loader.Window();

@@ -36,8 +36,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (!morvel::PrepareApplication())
-        return 1;
+    morvel::PrepareApplication();
     morvel::LoaderApplication loader;
     FirstPaint firstPaint;
     loader.Window().installEventFilter(&firstPaint);

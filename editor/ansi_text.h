@@ -8,8 +8,8 @@
 namespace morvel {
 
 // Texts in the record and the notes block are Windows-1250 bytes; controls hold Unicode.
-// Every text crosses between the two here and nowhere else. Whether the platform can convert
-// Windows-1250 at all is checked once at start-up (widgets/windows1250.h).
+// Every text crosses between the two here and nowhere else, through the code page's table
+// (model/windows1250.h).
 
 // The text a control shows for the bytes of a record field: a NUL byte ends the text shown.
 QString AnsiToText(std::string_view bytes);

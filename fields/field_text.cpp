@@ -1,9 +1,8 @@
 #include "fields/field_text.h"
 
-#include <QByteArrayView>
+#include "model/windows1250.h"
+
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,8 +11,6 @@
 namespace morvel {
 
 namespace {
-
-constexpr const char* kTextEncoding = "windows-1250";
 
 std::string Place(std::string_view page, std::string_view caption)
 {
@@ -68,25 +65,26 @@ std::string_view TextBytes(const FieldInfo& field, std::span<const std::uint8_t>
 
 QString Decoded(std::string_view bytes)
 {
-    QStringDecoder decoder(kTextEncoding);
-    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (const char byte : bytes)
+        text.append(QChar(Windows1250Character(static_cast<std::uint8_t>(byte))));
+    return text;
 }
 
 } // namespace
 
-bool TextConversionAvailable()
-{
-    return QStringDecoder(kTextEncoding).isValid();
-}
-
 std::optional<std::string> EncodedText(const QString& text)
 {
-    QStringEncoder encoder(kTextEncoding);
-    const QByteArray bytes = encoder.encode(text);
-    // One byte per character, or a character had no code (some converters substitute silently).
-    if (encoder.hasError() || bytes.size() != text.size())
-        return std::nullopt;
-    return bytes.toStdString();
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (const QChar c : text) {
+        const std::optional<std::uint8_t> byte = Windows1250Byte(c.unicode());
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
 }
 
 QString FieldTextValue(const FieldInfo& field, std::span<const std::uint8_t> bytes)

@@ -14,9 +14,6 @@
 // dump, in a comparison's report and in the window's tables. All results are UTF-8.
 namespace morvel {
 
-// False when this Qt build cannot convert Windows-1250, the code page of every text field.
-bool TextConversionAvailable();
-
 // A text as Windows-1250 bytes; nothing when the code page lacks one of its characters.
 std::optional<std::string> EncodedText(const QString& text);
 

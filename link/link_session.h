@@ -3,7 +3,7 @@
 #include "link/module_link.h"
 #include "link/monitored_port.h"
 #include "link/run_timer.h"
-#include "link/serial_port.h"
+#include "link/system_port.h"
 #include "model/settings_record.h"
 
 #include <QString>
@@ -78,8 +78,8 @@ private:
     SettingsModel& model_;
     LineSink sink_;
     int lineCount_ = 0;
-    SerialModulePort port_;
-    MonitoredPort monitored_{port_};
+    std::unique_ptr<ModulePort> port_ = MakeSystemPort();
+    MonitoredPort monitored_{*port_};
     QtRunTimer timer_;
     ModuleLink link_;
     bool ended_ = false;

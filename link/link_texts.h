@@ -48,6 +48,8 @@ inline constexpr char kLinkBroken[] = "Przerwane połączenie z modułem: %1";
 // Errors of the serial layer: the failure's text, then the suffix with the OS error number.
 inline constexpr char kUnableToOpen[] = "Unable to open com port";
 inline constexpr char kSetCommStateFailed[] = "SetCommState function failed";
+inline constexpr char kSetupCommFailed[] = "SetupComm function failed";
+inline constexpr char kSetCommTimeoutsFailed[] = "SetCommTimeouts failed";
 inline constexpr char kWriteFailed[] = "WriteFile function failed";
 inline constexpr char kPortLost[] = "Com port lost";
 inline constexpr char kErrorCodeSuffix[] = " (win error code: %1)";

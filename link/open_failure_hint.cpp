@@ -121,19 +121,6 @@ QString ListedProcesses(const QList<ProcessName>& processes)
     return named.join(QStringLiteral(", "));
 }
 
-QString MissingPortHint(const QString& portName, const PortLister& listPorts)
-{
-    const PortDescriptions ports = listPorts ? listPorts() : PortDescriptions{};
-    if (ports.isEmpty())
-        return Text(texts::kHintNoAdapter).arg(portName);
-    QStringList present;
-    for (const PortDescription& port : ports) {
-        const QString details = port.Details();
-        present << (details.isEmpty() ? port.name : port.name + QStringLiteral(" (") + details + u')');
-    }
-    return Text(texts::kHintMissingPort).arg(portName, present.join(QStringLiteral(", ")));
-}
-
 QString UserName()
 {
     if (const passwd* user = ::getpwuid(::geteuid()))

@@ -13,10 +13,12 @@ struct ProcessName {
     bool operator==(const ProcessName&) const = default;
 };
 
-// The device a port name opens: a path stays as it is, a bare name lies under /dev.
+// The device a port name opens: a path stays as it is, a bare name lies under /dev. On Windows
+// every name is opened in its \\.\NAME form, which "COM10" and above need.
 QString DevicePath(const QString& portName);
 
-// The processes that hold the device open, or name themselves in its lock file, by PID.
+// The processes that hold the device open, or name themselves in its lock file, by PID. Windows
+// tells no such thing: there the list is empty.
 QList<ProcessName> ProcessesHoldingPort(const QString& devicePath);
 
 // What the operator should do about a port that would not open, from what the system says about
@@ -24,7 +26,13 @@ QList<ProcessName> ProcessesHoldingPort(const QString& devicePath);
 // that the administrator must give the device to one; the program that holds a port in use; the
 // ports that exist for a missing one. A refused or held device is named as the device a typed
 // link leads to. Empty when the system says nothing that helps.
-// `errorNumber` is the open's error (ENOENT, EACCES, EBUSY, ...).
+// `errorNumber` is the open's error (ENOENT, EACCES, EBUSY, ...; on Windows the GetLastError
+// number, where a port in use is refused as ERROR_ACCESS_DENIED: the hint then says so, and a
+// missing port lists the ports there are). The system's side lives in open_failure_hint.cpp
+// and open_failure_hint_windows.cpp.
 QString OpenFailureHint(const QString& portName, int errorNumber, const PortLister& listPorts);
+
+// For a port that is not there: that no adapter is connected, or which ports there are now.
+QString MissingPortHint(const QString& portName, const PortLister& listPorts);
 
 } // namespace morvel

@@ -1,7 +1,6 @@
 #include "link/port_list.h"
 
 #include <QCollator>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 
@@ -14,14 +13,6 @@ QStringList SortPortNames(QStringList names, const QLocale& locale)
     collator.setNumericMode(false);
     std::stable_sort(names.begin(), names.end(), collator);
     return names;
-}
-
-QStringList ListSerialPorts()
-{
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    return SortPortNames(std::move(names));
 }
 
 } // namespace morvel

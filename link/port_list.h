@@ -10,7 +10,12 @@ namespace morvel {
 QStringList SortPortNames(QStringList names, const QLocale& locale = QLocale());
 
 // The machine's serial ports, sorted as above in the current locale. Pseudo-terminals are never
-// listed: their path can be typed as a port name instead.
+// listed: their path can be typed as a port name instead. On Windows the names are the values'
+// data under HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM ("COM1"); no key, no ports.
 QStringList ListSerialPorts();
+
+// Whether a port of that name is there now: its device exists (Linux), the system lists it
+// (Windows, letter case aside).
+bool PortIsPresent(const QString& portName);
 
 } // namespace morvel

@@ -24,7 +24,7 @@ std::string SystemReason(int error)
 
 FileError CannotCreate(const std::filesystem::path& file, int error)
 {
-    return {"Cannot create file \"" + file.string() + "\". " + SystemReason(error), {}};
+    return {"Cannot create file \"" + PathText(file) + "\". " + SystemReason(error), {}};
 }
 
 FileError WriteError(int error)

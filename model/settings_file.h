@@ -26,6 +26,13 @@ struct FileError {
     std::string detail;
 };
 
+// A file's name as the messages give it: UTF-8 (on Windows converted from the wide name).
+inline std::string PathText(const std::filesystem::path& file)
+{
+    const std::u8string text = file.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // Writes record copy + notes as one zlib stream; safe replace (temporary file beside the target,
 // flushed, then renamed over it). On failure an existing file is untouched and nothing is left over.
 std::optional<FileError> WriteSettingsFile(TSettingsRecord record, const TUserNotes& notes,

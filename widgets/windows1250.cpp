@@ -1,40 +1,26 @@
 #include "widgets/windows1250.h"
 
-#include <QStringEncoder>
+#include "model/windows1250.h"
+
+#include <algorithm>
 
 namespace morvel {
 
 namespace {
 
-constexpr const char* kCodePage = "windows-1250";
-
-// One character at a time, so that a character outside the code page is found exactly. The
-// converter keeps its error once raised, so every character gets a fresh one; a surrogate half
-// is never held by the code page, so a character above the basic plane is refused as a whole.
+// A surrogate half is never held by the code page, so a character above the basic plane is
+// refused as a whole.
 bool Holds(QChar character)
 {
-    if (character.isSurrogate())
-        return false;
-    QStringEncoder encoder(kCodePage);
-    const QByteArray converted = encoder.encode(QStringView(&character, 1));  // converts lazily
-    Q_UNUSED(converted);
-    return !encoder.hasError();
+    return Windows1250Byte(character.unicode()).has_value();
 }
 
 bool HoldsAll(const QString& text)
 {
-    QStringEncoder encoder(kCodePage);
-    const QByteArray converted = encoder.encode(text);
-    Q_UNUSED(converted);
-    return !encoder.hasError();
+    return std::all_of(text.begin(), text.end(), Holds);
 }
 
 } // namespace
-
-bool Windows1250Available()
-{
-    return QStringEncoder(kCodePage).isValid();
-}
 
 bool FitsWindows1250(const QString& text)
 {

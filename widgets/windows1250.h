@@ -6,10 +6,8 @@ namespace morvel {
 
 // Texts reach the record, the notes and the module as single Windows-1250 bytes. Characters
 // outside that code page (emoji, Cyrillic, CJK) would turn into substitutes there, so the
-// fields that feed the record refuse them where they are typed or pasted.
-
-// True when the platform can convert to Windows-1250. Checked once at program start.
-bool Windows1250Available();
+// fields that feed the record refuse them where they are typed or pasted. The code page is the
+// model's own table (model/windows1250.h).
 
 // True when Windows-1250 holds every character of the text.
 bool FitsWindows1250(const QString& text);

@@ -37,11 +37,6 @@ void TypeText(QWidget& target, const QString& text)
     }
 }
 
-TEST(Windows1250, IsAvailable)
-{
-    EXPECT_TRUE(Windows1250Available());
-}
-
 struct CodePageCase {
     const char* text;
     bool fits;

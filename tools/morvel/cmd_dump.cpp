@@ -14,8 +14,6 @@ namespace morvel::cli {
 
 namespace {
 
-constexpr const char* kTextEncoding = "windows-1250";
-
 // Every field of the catalogue as a "Name = value" line, in catalogue order.
 void DumpFields(const SettingsModel& model, std::ostream& out)
 {
@@ -45,8 +43,6 @@ int RunDump(const Command& command, Arguments arguments)
     if (const auto finished = line.Parse(arguments))
         return *finished;
 
-    if (!TextConversionAvailable())
-        return Fail(std::string("this Qt build cannot convert ") + kTextEncoding + " texts");
     SettingsModel model;
     if (!LoadSettings(line.Files()[0], model.record, model.notes))
         return kExitFailure;

@@ -40,8 +40,6 @@ int RunReport(const Command& command, Arguments arguments)
     if (!format)
         return line.UsageError(report_text::kUnknownFormat);
 
-    if (!TextConversionAvailable())
-        return Fail("this Qt build cannot convert the Windows-1250 texts");
     SettingsModel model;
     if (!LoadSettings(settings, model.record, model.notes))
         return kExitFailure;

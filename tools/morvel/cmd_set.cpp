@@ -111,8 +111,6 @@ int RunSet(const Command& command, Arguments arguments)
             return line.UsageError("\"" + argument + "\" is not FIELD=VALUE");
     }
 
-    if (!TextConversionAvailable())
-        return Fail("this Qt build cannot convert the Windows-1250 texts");
     std::vector<FieldChange> changes;
     if (!CollectChanges(line, jsonFile, changes))
         return kExitFailure;

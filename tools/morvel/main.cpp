@@ -1,4 +1,5 @@
 // morvel: the command-line tool for settings files and modules.
+#include "link/console.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/commands.h"
 
@@ -87,6 +88,7 @@ std::unique_ptr<QCoreApplication> ApplicationFor(const Command& command, int& ar
 
 int main(int argc, char* argv[])
 {
+    morvel::PrepareConsole();
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     if (arguments.empty()) {
         PrintOverview(std::cerr);

@@ -1,9 +1,8 @@
 #include "tools/morvel/port_choice.h"
 
-#include "link/open_failure_hint.h"
+#include "link/port_list.h"
 #include "tools/morvel/tool_texts.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -49,7 +48,7 @@ bool HasAppeared(const PortRequest& request, const PortLister& listPorts)
 {
     if (IsAutomatic(request))
         return !UsbAdapters(listPorts).isEmpty();
-    return QFileInfo::exists(DevicePath(QString::fromLocal8Bit(request.port.c_str())));
+    return PortIsPresent(QString::fromLocal8Bit(request.port.c_str()));
 }
 
 // Polls until the port is there or the wait is over; false when it never came.

@@ -1,0 +1,9 @@
+#include "link/console.h"
+
+namespace morvel {
+
+void PrepareConsole()
+{
+}
+
+} // namespace morvel

@@ -1,0 +1,48 @@
+#include "link/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <io.h>
+#include <windows.h>
+
+namespace morvel {
+
+namespace {
+
+void EnableEscapeSequences(DWORD whichHandle)
+{
+    const HANDLE handle = GetStdHandle(whichHandle);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+        SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+// A program built for windows has no standard output of its own; started from a console, it
+// borrows that console for its answers. Handles the caller redirected stay as they are.
+void BorrowParentConsole()
+{
+    if (GetStdHandle(STD_OUTPUT_HANDLE) != nullptr && GetStdHandle(STD_ERROR_HANDLE) != nullptr)
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && std::freopen("CONOUT$", "w", stdout) != nullptr)
+        SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))));
+    if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && std::freopen("CONOUT$", "w", stderr) != nullptr)
+        SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
+}
+
+} // namespace
+
+void PrepareConsole()
+{
+    // No "program has stopped working" box, no "insert a disk" box, no abort() message box.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT);
+    BorrowParentConsole();
+    SetConsoleOutputCP(CP_UTF8);
+    EnableEscapeSequences(STD_OUTPUT_HANDLE);
+    EnableEscapeSequences(STD_ERROR_HANDLE);
+}
+
+} // namespace morvel
