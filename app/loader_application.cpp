@@ -9,12 +9,14 @@
 namespace morvel {
 
 LoaderApplication::LoaderApplication()
-    : window_(model_, WindowServices{boxes_, files_, *port_, ListPortDescriptions, protocol::kReplyTimeout}),
+    : history_(history::DefaultHistoryPath()),
+      window_(model_, WindowServices{boxes_, files_, *port_, ListPortDescriptions, protocol::kReplyTimeout}),
       outputReaction_(&window_),
       notification_(&window_),
       about_(&window_)
 {
     window_.AttachDialogs(outputReaction_, notification_, about_);
+    window_.UseHistory(history_);
 }
 
 void PrepareApplication()

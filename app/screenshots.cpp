@@ -3,6 +3,8 @@
 // a real X server (scripts/screenshots runs it under Xvfb, together with
 // morvel-dialog-screenshots, which opens the reaction dialogs through their buttons).
 #include "app/loader_application.h"
+#include "app/sample_jobs.h"
+#include "editor/history_window.h"
 #include "editor/report_export.h"
 #include "editor/verification_dialog.h"
 #include "fields/settings_comparison.h"
@@ -15,6 +17,8 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTest>
@@ -83,10 +87,40 @@ void FillInformationList(QWidget& window)
     list->addItems(run + QStringList{text(morvel::texts::kNoAnswer)} + run);
 }
 
+// The history window over a few hundred made-up jobs, one of them selected.
+bool ShootHistory(morvel::TGlownaF& window, const QDir& folder)
+{
+    morvel::history::HistoryError error;
+    {
+        auto store = morvel::history::HistoryStore::Open(morvel::history::DefaultHistoryPath(),
+                                                         morvel::history::HistoryStore::Opening::CreateIfMissing, error);
+        QString failure;
+        if (!store || !morvel::AddSampleJobs(*store, 300, failure)) {
+            std::fprintf(stderr, "cannot make the sample history: %s%s\n", qPrintable(error.message), qPrintable(failure));
+            return false;
+        }
+    }
+    window.HistoryClick();
+    morvel::HistoryWindow* history = window.History();
+    if (history == nullptr)
+        return false;
+    (void)QTest::qWaitForWindowExposed(history);
+    auto* table = history->findChild<QTableView*>(QStringLiteral("HistoryTable"));
+    table->selectRow(2);
+    QApplication::processEvents();
+    const bool saved = Save(*history, folder, QStringLiteral("window-history"));
+    history->hide();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The history and the settings the window keeps go to folders of their own, never the user's.
+    const QTemporaryDir ownFolders;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(ownFolders.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ownFolders.filePath(QStringLiteral("config"))));
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {
@@ -120,5 +154,7 @@ int main(int argc, char** argv)
     if (ok)
         ok = ShootDialog(*morvel::NewReportFileDialog(&window, folder.filePath(QStringLiteral("customer.pdf"))), folder,
                          QStringLiteral("dialog-export-report"));
+    if (ok)
+        ok = ShootHistory(window, folder);
     return ok ? 0 : 1;
 }

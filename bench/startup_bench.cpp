@@ -1,7 +1,9 @@
 // Time from process start to the main window shown: launches the start-up probe several times
-// and reports the median, the fastest and the slowest run. Goal: median under 300 ms.
+// and reports the median, the fastest and the slowest run. Goal: median under 300 ms. With
+// "history", to the History window's first paint after the main window's.
 //
-//   morvel_startup_bench [RUNS]        (default 11; under Xvfb: xvfb-run -a morvel_startup_bench)
+//   morvel_startup_bench [RUNS] [history]   (default 11; under Xvfb: xvfb-run -a morvel_startup_bench)
+// The history is the one under XDG_DATA_HOME: point it at a big one to time the window with it.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // One launch: milliseconds from spawning the probe to its "shown" line; negative on failure.
-double TimeOneStart(const char* probe)
+double TimeOneStart(const char* probe, const char* argument)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -29,7 +31,7 @@ double TimeOneStart(const char* probe)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    char* const argv[] = {const_cast<char*>(probe), nullptr};
+    char* const argv[] = {const_cast<char*>(probe), const_cast<char*>(argument), nullptr};
 
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
@@ -63,13 +65,14 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 11;
     if (runs < 1) {
-        std::fprintf(stderr, "usage: morvel_startup_bench [RUNS]\n");
+        std::fprintf(stderr, "usage: morvel_startup_bench [RUNS] [history]\n");
         return 2;
     }
-    TimeOneStart(MORVEL_STARTUP_PROBE);  // warm the file cache; not counted
+    const char* argument = argc > 2 ? argv[2] : nullptr;
+    TimeOneStart(MORVEL_STARTUP_PROBE, argument);  // warm the file cache; not counted
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const double ms = TimeOneStart(MORVEL_STARTUP_PROBE);
+        const double ms = TimeOneStart(MORVEL_STARTUP_PROBE, argument);
         if (ms < 0) {
             std::fprintf(stderr, "the start-up probe did not show its window\n");
             return 1;
@@ -79,8 +82,8 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     const double median = times.size() % 2 ? times[times.size() / 2]
                                            : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-    std::printf("start-up to window shown over %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms"
+    std::printf("start-up to %s shown over %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms"
                 " (goal: median under 300 ms)\n",
-                runs, median, times.front(), times.back());
+                argument ? "History window" : "window", runs, median, times.front(), times.back());
     return 0;
 }

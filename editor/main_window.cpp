@@ -6,6 +6,7 @@
 #include "editor/about_box.h"
 #include "editor/binding.h"
 #include "editor/entry_rules.h"
+#include "editor/history_recording.h"
 #include "editor/interlocks.h"
 #include "editor/menu_keys.h"
 #include "editor/message_boxes.h"
@@ -218,7 +219,13 @@ void TGlownaF::BuildToolsMenu()
 {
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
         *this, controls_, model_, *link_, services_.files, [this] { return cbCom_->currentText(); },
-        [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); }});
+        [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); },
+        [this](bool afterProgramming) { return VerificationStarts(afterProgramming); },
+        [this](bool afterProgramming, RunEnd end, const QString& line, const std::vector<FieldDifference>& differences,
+               const TEepromImage* module) {
+            if (jobs_)
+                jobs_->OnVerified(afterProgramming, end, line, differences, module);
+        }});
     verification_->InsertMenu(*menuBar(), RequireControl<QMenu>(*this, QStringLiteral("Pomoc1")).menuAction());
 }
 
@@ -309,11 +316,15 @@ void TGlownaF::ShowingErrors(Action action)
 
 void TGlownaF::BprogramujClick()
 {
+    if (!ProgrammingStarts())
+        return;
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
 }
 
 void TGlownaF::BBloadClick()
 {
+    if (!ReadingStarts())
+        return;
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
 }
 
@@ -370,9 +381,11 @@ void TGlownaF::ExportReportClick()
         StoreUserNotes(controls_, notes);
         const std::optional<ReportChoice> choice =
             reportFile_->ChooseReportFile(this, ProposedReportName(lastSettingsFile_));
-        if (!choice)
+        if (!choice || !ReportStarts(record, notes, lastSettingsFile_))
             return;
-        if (const auto error = WriteEditorReport(record, notes, lastSettingsFile_, verification_->VerdictFor(record), *choice))
+        const auto error = WriteEditorReport(record, notes, lastSettingsFile_, verification_->VerdictFor(record), *choice);
+        ReportEnded(error, choice->fileName);
+        if (error)
             ShowFileError(*error);
     });
 }
@@ -520,6 +533,7 @@ void TGlownaF::ShowLinkLost(const QString& text, const QString& hint)
 
 void TGlownaF::RunEnded(RunEnd end, const QString& text)
 {
+    ReportRunEnded(end, text);
     if (verification_)
         verification_->OnRunEnded(end, text);
 }

@@ -3,6 +3,7 @@
 #include "editor/field_controls.h"
 #include "link/link_interfaces.h"
 #include "link/module_link.h"
+#include "history/job.h"
 #include "link/port_descriptions.h"
 #include "model/settings_file.h"
 #include "model/settings_record.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -22,7 +24,10 @@ class QTabWidget;
 
 namespace morvel {
 
+class HistoryAccess;
+class HistoryWindow;
 class MessageBoxes;
+class WindowJobs;
 class PortBox;
 class ModuleVerification;
 class QtRunTimer;
@@ -79,6 +84,12 @@ public:
     // The controls of the settings' fields on the five pages.
     FieldControls& Controls() { return controls_; }
 
+    // Records the window's runs in `history` and offers "History ..." and "Record jobs in the
+    // history" in the "Tools" menu. Nothing is opened before a run or the history window needs it.
+    void UseHistory(HistoryAccess& history);
+    void HistoryClick();  // Tools / "History ..."
+    HistoryWindow* History() const { return historyWindow_; }
+
     // The dialog "Export report ..." asks with; the window's own Qt dialog until another is given.
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
 
@@ -95,6 +106,20 @@ private:
     void ShowingErrors(Action action);
     void ShowFileError(const FileError& error);
     void ShowRefusedFile(const QString& name, const FileError& error);
+
+    // The job history (main_window_history.cpp): each returns false when the operator chose not
+    // to run without the history.
+    bool ProgrammingStarts();
+    bool ReadingStarts();
+    bool VerificationStarts(bool afterProgramming);
+    bool ReportStarts(const TSettingsRecord& record, const TUserNotes& notes, const QString& settingsFile);
+    void ReportEnded(const std::optional<FileError>& error, const QString& reportFile);
+    void ReportRunEnded(RunEnd end, const QString& text);
+    void OpenJobInEditor(const history::Job& job, const history::Settings& settings);
+    void CompareJobWithEditor(const history::Job& job, const history::Settings& settings);
+    void VerifyModuleAgainstJob(const history::Job& job, const history::Settings& settings);
+    void ExportJobReport(const history::Job& job, const history::Settings& settings);
+    history::Settings ShownSettings() const;
 
     // InfoList: ListBox1.
     int LineCount() const override;
@@ -128,6 +153,11 @@ private:
     bool busy_ = false;
     QString openDialogFileName_;  // the name last chosen to load; the save dialog proposes it
     QString lastSettingsFile_;    // the file last loaded or saved, which the report names
+
+    HistoryAccess* history_ = nullptr;
+    std::unique_ptr<WindowJobs> jobs_;
+    HistoryWindow* historyWindow_ = nullptr;
+    std::optional<history::Job> jobToVerify_; // the settings of the next verification, from the history
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;
     ReportFileDialog* reportFile_ = nullptr;

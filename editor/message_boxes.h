@@ -14,6 +14,8 @@ public:
     // A modal box with one OK button. `detail`, when not empty, is shown under the text.
     virtual void Show(QWidget* parent, const QString& caption, const QString& text,
                       const QString& detail = {}) = 0;
+    // A modal question with the buttons Yes and No; true for Yes.
+    virtual bool Ask(QWidget* parent, const QString& caption, const QString& text, const QString& detail = {}) = 0;
 };
 
 // The real boxes of the running program.
@@ -21,6 +23,7 @@ class ModalMessageBoxes final : public MessageBoxes {
 public:
     void Show(QWidget* parent, const QString& caption, const QString& text,
               const QString& detail = {}) override;
+    bool Ask(QWidget* parent, const QString& caption, const QString& text, const QString& detail = {}) override;
 };
 
 } // namespace morvel

@@ -68,12 +68,21 @@ void ModuleVerification::VerifyModule()
     StartReadBack(expected, Waiting::EditorSettings);
 }
 
+void ModuleVerification::VerifyAgainst(const TSettingsRecord& settings)
+{
+    TEepromImage expected;
+    EncodeImage(settings, expected);
+    StartReadBack(expected, Waiting::EditorSettings);
+}
+
 void ModuleVerification::StartReadBack(const TEepromImage& expected, Waiting purpose)
 {
     if (context_.link.runInProgress()) {
         context_.link.StartReadBack(context_.portName()); // refused by the link, with its line
         return;
     }
+    if (context_.starting && !context_.starting(purpose == Waiting::ProgrammedSettings))
+        return;
     expected_ = expected;
     waiting_ = purpose;
     Append(Text(window_text::kVerificationStarted));
@@ -108,8 +117,13 @@ void ModuleVerification::Conclude(RunEnd end, const QString& failure)
     waiting_ = Waiting::Nothing;
     const QString title = Text(window_text::kVerificationTitle);
     const QString editor = Text(window_text::kEditorColumn), module = Text(window_text::kModuleColumn);
+    const auto tell = [&](const QString& line, const std::vector<FieldDifference>& differences, const TEepromImage* module) {
+        if (context_.concluded)
+            context_.concluded(afterProgramming, end, line, differences, module);
+    };
     if (end != RunEnd::ReadBackDone) {
         AppendVerdict(Text(window_text::kVerificationImpossible).arg(failure));
+        tell(failure, {}, nullptr);
         // A port that could not be opened has had its box already.
         if (end != RunEnd::Refused)
             report_->ShowReport(title, Text(window_text::kModuleUnreadable).arg(failure), {}, editor, module);
@@ -119,12 +133,14 @@ void ModuleVerification::Conclude(RunEnd end, const QString& failure)
         CompareImages(expected_, context_.link.readBackImage(), protocol::kProgrammedImageBytes);
     if (differences.empty()) {
         AppendVerdict(Text(afterProgramming ? window_text::kVerificationAfterProgrammingPassed : window_text::kVerificationPassed));
+        tell(lastVerdict_->line, differences, &context_.link.readBackImage());
         report_->ShowReport(title, Text(afterProgramming ? window_text::kModuleAgreesAfterProgramming
                                                          : window_text::kModuleAgrees),
                             {}, editor, module);
         return;
     }
     AppendVerdict(FailedCount(differences.size()));
+    tell(lastVerdict_->line, differences, &context_.link.readBackImage());
     report_->ShowReport(title, Text(window_text::kModuleDiffers), differences, editor, module);
 }
 

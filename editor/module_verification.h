@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/settings_comparison.h"
 #include "link/module_link.h"
 #include "model/settings_file.h"
 #include "model/settings_record.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -37,6 +39,13 @@ public:
         SettingsFileDialogs& files;
         std::function<QString()> portName;
         std::function<void(const QString& file, const FileError& error)> showRefusedFile;
+        // Before a read-back starts (after programming or not); false keeps it from starting.
+        std::function<bool(bool afterProgramming)> starting = nullptr;
+        // When it has concluded: the verdict's line, the differences, and the module's image
+        // when it could be read.
+        std::function<void(bool afterProgramming, RunEnd end, const QString& line,
+                           const std::vector<FieldDifference>& differences, const TEepromImage* module)>
+            concluded = nullptr;
     };
 
     explicit ModuleVerification(Context context);
@@ -46,6 +55,8 @@ public:
     void InsertMenu(QMenuBar& bar, QAction* before);
 
     void VerifyModule();
+    // Verifies the module against other settings than the editor's (a job of the history).
+    void VerifyAgainst(const TSettingsRecord& settings);
     void CompareWithFile();
     // Every run's end, from the window's link hooks; `text` is the failure's text, if any.
     void OnRunEnded(RunEnd end, const QString& text);

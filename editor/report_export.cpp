@@ -96,4 +96,16 @@ std::optional<FileError> WriteEditorReport(const TSettingsRecord& record, const 
     return WriteReportFile(report, *format, std::filesystem::path(QFile::encodeName(choice.fileName).toStdString()));
 }
 
+std::optional<FileError> WriteJobReport(const TSettingsRecord& record, const TUserNotes& notes, const QString& sourceName,
+                                        const ReportChoice& choice)
+{
+    const std::optional<ReportFormat> format = ReportFormatFor(choice.fileName);
+    if (!format)
+        return FileError{report_text::kUnknownFormat, {}};
+    const ReportSource source{sourceName, T(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
+                              QDateTime::currentDateTime(), std::nullopt};
+    const ReportDocument report = BuildReport(record, notes, source, choice.options);
+    return WriteReportFile(report, *format, std::filesystem::path(QFile::encodeName(choice.fileName).toStdString()));
+}
+
 } // namespace morvel

@@ -54,4 +54,8 @@ std::optional<FileError> WriteEditorReport(const TSettingsRecord& record, const 
                                            const QString& settingsFile, const std::optional<QString>& verdict,
                                            const ReportChoice& choice);
 
+// The same for settings kept in the job history: `sourceName` says which job they are.
+std::optional<FileError> WriteJobReport(const TSettingsRecord& record, const TUserNotes& notes, const QString& sourceName,
+                                        const ReportChoice& choice);
+
 } // namespace morvel

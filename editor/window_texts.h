@@ -55,4 +55,54 @@ inline constexpr const char* kUnsavedSettings = "the editor's settings (not save
 inline constexpr const char* kEditedSettings = "%1, as the editor holds it";
 inline constexpr const char* kReportProgram = "Morvel Loader %1";
 
+// The job history.
+inline constexpr const char* kHistoryItem = "History ...";
+inline constexpr const char* kRecordJobs = "Record jobs in the history";
+inline constexpr const char* kHistoryCaption = "Job history";
+inline constexpr const char* kHistoryProgramAnyway =
+    "The job history cannot be written, so this programming run would not be on record. Program anyway?";
+inline constexpr const char* kHistoryRunAnyway =
+    "The job history cannot be written, so this run would not be on record. Go on anyway?";
+inline constexpr const char* kHistoryReportAnyway =
+    "The job history cannot be written, so this report would not be on record. Write it anyway?";
+inline constexpr const char* kHistoryEndLost =
+    "The job ran, but its end could not be recorded in the job history.";
+inline constexpr const char* kRunStartedAfresh = "started afresh by a new run before it ended";
+inline constexpr const char* kHistoryUnavailable =
+    "The job history cannot be opened. The window works without it; no job is recorded.";
+
+// The "History" window.
+inline constexpr const char* kHistoryTitle = "Job history";
+inline constexpr const char* kHistorySearchHint = "Search names, numbers, notes, file or port";
+inline constexpr const char* kHistoryShowCodes = "Show the SIM PIN and the SMS access code";
+inline constexpr const char* kHistoryOpen = "Open in editor";
+inline constexpr const char* kHistoryCompare = "Compare with editor";
+inline constexpr const char* kHistoryVerify = "Verify module against this job";
+inline constexpr const char* kHistoryReport = "Export report ...";
+inline constexpr const char* kHistoryDelete = "Delete job";
+inline constexpr const char* kHistoryDeleteQuestion =
+    "Delete this job from the lists? It stays in the history file until \"morvel history purge\" removes it.";
+inline constexpr const char* kHistoryCount = "%1 newest jobs listed; scroll down for older ones";
+inline constexpr const char* kHistoryCountAll = "%1 jobs";
+inline constexpr const char* kHistoryColumns[] = {"Time", "Kind", "Outcome", "Name", "Number", "File", "Port"};
+inline constexpr const char* kJobSettingsTitle = "job %1 of %2";
+inline constexpr const char* kJobColumn = "Job";
+inline constexpr const char* kJobComparisonTitle = "Compare with job";
+inline constexpr const char* kJobAgrees = "The editor and the job hold the same settings.";
+inline constexpr const char* kJobDiffers = "The editor and the job differ in these settings. Nothing was loaded.";
+inline constexpr const char* kJobNoSettings = "This job holds no settings.";
+
+// The detail of a job.
+inline constexpr const char* kDetailKind = "Kind";
+inline constexpr const char* kDetailOutcome = "Outcome";
+inline constexpr const char* kDetailStarted = "Started";
+inline constexpr const char* kDetailEnded = "Ended";
+inline constexpr const char* kDetailPort = "Port";
+inline constexpr const char* kDetailFile = "File";
+inline constexpr const char* kDetailTool = "Program";
+inline constexpr const char* kDetailWorkstation = "Workstation";
+inline constexpr const char* kDetailDifferences = "Differences (sent, module)";
+inline constexpr const char* kDetailSettings = "Settings";
+inline constexpr const char* kDetailUsers = "Users";
+
 } // namespace morvel::window_text

@@ -2,6 +2,7 @@
 
 #include "link/link_texts.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace morvel {
@@ -51,6 +52,17 @@ QStringList PortNames(const PortDescriptions& ports)
     for (const PortDescription& port : ports)
         names << port.name;
     return names;
+}
+
+const PortDescription* DescriptionOf(const PortDescriptions& ports, const QString& port)
+{
+    const QString device = QFileInfo(port).canonicalFilePath();
+    for (const PortDescription& described : ports) {
+        if (described.name == port || described.systemLocation == port
+            || (!device.isEmpty() && described.systemLocation == device))
+            return &described;
+    }
+    return nullptr;
 }
 
 } // namespace morvel

@@ -43,4 +43,8 @@ PortDescriptions DescribeNames(const QStringList& names);
 
 QStringList PortNames(const PortDescriptions& ports);
 
+// The description of the port a run opens as `port` (a name, a device path, or a link to the
+// device), or null when the list does not hold it.
+const PortDescription* DescriptionOf(const PortDescriptions& ports, const QString& port);
+
 } // namespace morvel

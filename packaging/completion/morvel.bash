@@ -9,13 +9,22 @@ _morvel_commands()
                                    listing && /^  [a-z]/ { print $1 }'
 }
 
-# The long options of one command, each followed by " VALUE" when it takes a value.
+# The long options of one command (a command, or a command and one of its own commands), each
+# followed by " VALUE" when it takes a value.
 _morvel_options()
 {
-    local line pattern='^ +(-[[:alnum:]], )?(--[[:alnum:]-]+)( [^ ]+)?(  |$)'
+    local program=$1 line pattern='^ +(-[[:alnum:]], )?(--[[:alnum:]-]+)( [^ ]+)?(  |$)'
+    shift
     while IFS= read -r line; do
         [[ $line =~ $pattern ]] && printf '%s%s\n' "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}"
-    done < <("$1" "$2" --help 2>/dev/null)
+    done < <("$program" "$@" --help 2>/dev/null)
+}
+
+# The commands of a command that has its own ("morvel history show"): its --help lists each as
+# "  morvel COMMAND NAME ...".
+_morvel_subcommands()
+{
+    "$1" "$2" --help 2>/dev/null | awk -v command="$2" '$1 == "morvel" && $2 == command { print $3 }'
 }
 
 # Port names: those `morvel ports` lists where that command exists, else the terminal devices
@@ -49,8 +58,17 @@ _morvel()
         mapfile -t COMPREPLY < <(compgen -W "$(_morvel_commands "$program") --help --version" -- "$cur")
         return
     fi
-    local command=${COMP_WORDS[1]} options
-    options=$(_morvel_options "$program" "$command")
+    local command=${COMP_WORDS[1]} options subcommands
+    local -a words=("$command")
+    subcommands=$(_morvel_subcommands "$program" "$command")
+    if [[ -n $subcommands ]]; then
+        if ((COMP_CWORD == 2)) && [[ $cur != -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur")
+            return
+        fi
+        grep -qx -- "${COMP_WORDS[2]}" <<<"$subcommands" && words+=("${COMP_WORDS[2]}")
+    fi
+    options=$(_morvel_options "$program" "${words[@]}")
 
     # The value of an option that takes one: a port, or a file of the kind its value name says.
     local value
@@ -70,7 +88,7 @@ _morvel()
     fi
     # A file named in the command's usage line.
     compopt -o filenames 2>/dev/null
-    mapfile -t COMPREPLY < <(_morvel_files "$cur" "$("$program" "$command" --help 2>/dev/null | head -n 1)")
+    mapfile -t COMPREPLY < <(_morvel_files "$cur" "$("$program" "${words[@]}" --help 2>/dev/null | head -n 1)")
 }
 
 complete -F _morvel morvel

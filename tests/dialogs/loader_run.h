@@ -36,6 +36,11 @@ public:
     {
         shown << caption + QStringLiteral(": ") + text;
     }
+    bool Ask(QWidget*, const QString& caption, const QString& text, const QString& = {}) override
+    {
+        shown << caption + QStringLiteral(": ") + text;
+        return false;
+    }
     QStringList shown;
 };
 

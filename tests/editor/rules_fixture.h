@@ -24,6 +24,12 @@ public:
     {
         shown.push_back({caption, text});
     }
+    // The rules ask nothing; a question would be a fault of theirs.
+    bool Ask(QWidget*, const QString& caption, const QString& text, const QString& = {}) override
+    {
+        shown.push_back({caption, text});
+        return false;
+    }
     std::vector<Shown> shown;
 };
 

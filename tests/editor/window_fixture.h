@@ -29,7 +29,19 @@ public:
     {
         shown.push_back({caption, text, detail});
     }
+    // A question is recorded like a box and answered with the next prepared answer, No when
+    // none is left.
+    bool Ask(QWidget*, const QString& caption, const QString& text, const QString& detail) override
+    {
+        shown.push_back({caption, text, detail});
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
     std::vector<Shown> shown;
+    std::vector<bool> answers;
 };
 
 // Answers each dialog with the next prepared name, or a cancel when none is left.

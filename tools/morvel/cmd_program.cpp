@@ -2,6 +2,7 @@
 #include "model/settings_file.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
+#include "tools/morvel/job_recording.h"
 #include "tools/morvel/module_check.h"
 #include "tools/morvel/terminal_run.h"
 #include "tools/morvel/tool_texts.h"
@@ -50,8 +51,9 @@ void PrintLine(std::FILE* out, const QString& line)
 }
 
 // Reads the module onto the defaults with empty notes, as `morvel read` does, and saves it with
-// the safe save. False, with the reason printed, when either fails.
-bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines)
+// the safe save. False, with the reason printed, when either fails. The job ends on record.
+bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines, CommandHistory& jobs,
+            const RecordedJob& job)
 {
     SettingsModel old;
     ApplyDefaults(old.record);
@@ -59,10 +61,14 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines)
     const LinkSession::Result read = TerminalLink(old, port, lines).Run(ModuleRun::Read);
     if (!read.ok()) {
         PrintFailure(FailureText(read), FailureHint(read, ModuleRun::Read));
+        jobs.End(job, {FailedRunOutcome(read), FromLocal(FailureText(read)), std::nullopt, {}});
         return false;
     }
-    if (!SaveSettings(old.record, old.notes, file))
+    if (!SaveSettings(old.record, old.notes, file)) {
+        jobs.End(job, {history::JobOutcome::Failed, Text(texts::kBackupNotSaved).arg(FromLocal(file)), SettingsOf(old), {}});
         return false;
+    }
+    jobs.End(job, {history::JobOutcome::Succeeded, {}, SettingsOf(old), {}});
     PrintLine(lines, Text(texts::kBackupSaved).arg(FromLocal(file)));
     return true;
 }
@@ -71,11 +77,11 @@ bool BackUp(const ChosenPort& port, const std::string& file, std::FILE* lines)
 // open port and compares it with what the frames carried. The link's last line is ended before
 // anything else is printed.
 ProgramOutcome ProgramAndVerify(SettingsModel& model, const ChosenPort& port, std::FILE* lines, std::FILE* summary,
-                                bool verify)
+                                bool verify, LinkSession::Result& programmed)
 {
     ProgramOutcome outcome;
     TerminalLink link(model, port, lines);
-    const LinkSession::Result programmed = link.Run(ModuleRun::Program);
+    programmed = link.Run(ModuleRun::Program);
     link.EndLines();
     outcome.programmed = programmed.ok();
     outcome.failure = FailureText(programmed);
@@ -124,6 +130,16 @@ QJsonObject OutcomeJson(const ProgramOutcome& outcome, const std::string& file, 
             {QStringLiteral("exit"), outcome.ExitStatus()}};
 }
 
+// The programming job's end: how the run and its verification went.
+history::JobEnd ProgramEnd(const ProgramOutcome& outcome, const LinkSession::Result& run, const history::Settings& sent)
+{
+    if (!outcome.programmed)
+        return {FailedRunOutcome(run), FromLocal(outcome.failure), std::nullopt, {}};
+    if (!outcome.check)
+        return {history::JobOutcome::Succeeded, {}, std::nullopt, {}};
+    return CheckEnd(*outcome.check, sent, true);
+}
+
 } // namespace
 
 int RunProgram(const Command& command, Arguments arguments)
@@ -139,6 +155,7 @@ int RunProgram(const Command& command, Arguments arguments)
     const QCommandLineOption backup = line.AddValueOption(
         "backup", "OLD.orv", "First save the module's settings as OLD.orv; if that fails, program nothing.");
     const QCommandLineOption json = line.AddFlag("json", "Print one JSON document on stdout.");
+    const HistoryOption historyOption(line);
     line.AddFile("SETTINGS.orv", "The settings file to program.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
@@ -154,16 +171,26 @@ int RunProgram(const Command& command, Arguments arguments)
     std::optional<ChosenPort> port;
     if (LoadSettings(file, model.record, model.notes, &outcome.failure)) {
         port = portOptions.Choose();
+        CommandHistory jobs(historyOption.Off(line));
+        std::optional<RecordedJob> backupJob, job;
         if (!port) {
             outcome.noPort = true;
             outcome.failure = texts::kNoPortToOpen;
-        } else if (backupFile && !BackUp(*port, *backupFile, stderr)) {
+        } else if (backupFile && !(backupJob = jobs.Begin(RunStart(history::JobKind::Backup, *port, *backupFile), &outcome.failure))) {
+            // The history has said why nothing was done.
+        } else if (backupFile && !BackUp(*port, *backupFile, stderr, jobs, *backupJob)) {
             outcome.failure = texts::kBackupFailed;
             Fail(outcome.failure);
         } else {
-            outcome = ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify));
-            if (!outcome.programmed)
-                PrintFailure(outcome.failure, outcome.hint);
+            history::JobStart start = RunStart(history::JobKind::Program, *port, file);
+            start.sent = SettingsOf(model);
+            if ((job = jobs.Begin(start, &outcome.failure))) {
+                LinkSession::Result run;
+                outcome = ProgramAndVerify(model, *port, stderr, summary, !line.IsSet(noVerify), run);
+                if (!outcome.programmed)
+                    PrintFailure(outcome.failure, outcome.hint);
+                jobs.End(*job, ProgramEnd(outcome, run, *start.sent));
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "model/defaults.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
+#include "tools/morvel/job_recording.h"
 #include "tools/morvel/terminal_run.h"
 #include "tools/morvel/tool_texts.h"
 
@@ -16,6 +17,7 @@ int RunRead(const Command& command, Arguments arguments)
     PortOptions portOptions(line);
     const QCommandLineOption onto =
         line.AddValueOption("onto", "BASE.orv", "Read onto the settings and user notes of this file.");
+    const HistoryOption historyOption(line);
     line.AddFile("OUT.orv", "The settings file to write.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
@@ -31,9 +33,26 @@ int RunRead(const Command& command, Arguments arguments)
     } else {
         ApplyDefaults(model.record);
     }
-    if (const int status = RunOnTerminal(model, portOptions, ModuleRun::Read); status != kExitSuccess)
-        return status;
-    return SaveSettings(model.record, model.notes, line.Files()[0]) ? kExitSuccess : kExitFailure;
+    const std::string& out = line.Files()[0];
+    const std::optional<ChosenPort> port = portOptions.Choose();
+    if (!port)
+        return kExitUsage;
+    CommandHistory jobs(historyOption.Off(line));
+    const std::optional<RecordedJob> job = jobs.Begin(RunStart(history::JobKind::Read, *port, out));
+    if (!job)
+        return kExitFailure;
+    const LinkSession::Result result = RunOnPort(model, *port, ModuleRun::Read);
+    if (!result.ok()) {
+        jobs.End(*job, {FailedRunOutcome(result), FromLocal(FailureText(result)), std::nullopt, {}});
+        return kExitFailure;
+    }
+    if (!SaveSettings(model.record, model.notes, out)) {
+        jobs.End(*job, {history::JobOutcome::Failed, QString::fromUtf8(texts::kReadNotSaved).arg(FromLocal(out)),
+                        SettingsOf(model), {}});
+        return kExitFailure;
+    }
+    jobs.End(*job, {history::JobOutcome::Succeeded, {}, SettingsOf(model), {}});
+    return kExitSuccess;
 }
 
 } // namespace morvel::cli

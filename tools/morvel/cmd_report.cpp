@@ -4,6 +4,7 @@
 #include "report/report_texts.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
+#include "tools/morvel/job_recording.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ int RunReport(const Command& command, Arguments arguments)
     const QCommandLineOption showCodes = line.AddFlag("show-codes", "Prints the SIM PIN and the SMS access code.");
     const QCommandLineOption changedOnly =
         line.AddFlag("changed-only", "Lists only the settings that differ from those of a new settings file.");
+    const HistoryOption historyOption(line);
     line.AddFile("SETTINGS.orv", "The settings file to report.");
     line.AddFile("OUT", "The report to write: OUT.pdf or OUT.html.");
     if (const auto finished = line.Parse(arguments))
@@ -49,8 +51,21 @@ int RunReport(const Command& command, Arguments arguments)
     const ReportOptions options{line.IsSet(showCodes) ? ReportCodes::Shown : ReportCodes::Hidden,
                                 line.IsSet(changedOnly) ? ReportScope::ChangedOnly : ReportScope::Everything};
     const ReportDocument report = BuildReport(model.record, model.notes, source, options);
-    if (const auto error = WriteReportFile(report, *format, out))
+    CommandHistory jobs(historyOption.Off(line));
+    history::JobStart start;
+    start.kind = history::JobKind::ReportExport;
+    start.tool = QStringLiteral("morvel");
+    start.fileName = QFileInfo(QString::fromLocal8Bit(settings.c_str())).absoluteFilePath();
+    start.sent = SettingsOf(model);
+    const std::optional<RecordedJob> job = jobs.Begin(start);
+    if (!job)
+        return kExitFailure;
+    const QString reportPath = QFileInfo(QString::fromLocal8Bit(out.c_str())).absoluteFilePath();
+    if (const auto error = WriteReportFile(report, *format, out)) {
+        jobs.End(*job, {history::JobOutcome::Failed, QString::fromStdString(FileErrorText(*error)), std::nullopt, {}});
         return Fail(*error);
+    }
+    jobs.End(*job, {history::JobOutcome::Succeeded, reportPath, std::nullopt, {}});
     return kExitSuccess;
 }
 

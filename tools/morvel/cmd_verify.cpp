@@ -1,6 +1,7 @@
 #include "model/image_codec.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/command_line.h"
+#include "tools/morvel/job_recording.h"
 #include "tools/morvel/module_check.h"
 #include "tools/morvel/tool_texts.h"
 
@@ -50,6 +51,7 @@ int RunVerify(const Command& command, Arguments arguments)
     PortOptions portOptions(line);
     const QCommandLineOption json =
         line.AddFlag("json", "Print one JSON document on stdout instead of text.");
+    const HistoryOption historyOption(line);
     line.AddFile("SETTINGS.orv", "The settings file the module should hold.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
@@ -61,13 +63,24 @@ int RunVerify(const Command& command, Arguments arguments)
     SettingsModel model;
     std::optional<ChosenPort> port;
     ModuleCheck check;
+    bool refused = false; // by the history, which has said why
     if (LoadSettings(file, model.record, model.notes, &check.problem)) {
         EncodeImage(model.record, model.image);
         port = portOptions.Choose();
-        if (port)
-            check = ReadAndCompare(*port, model.image);
-        else
+        CommandHistory jobs(historyOption.Off(line));
+        history::JobStart start;
+        if (port) {
+            start = RunStart(history::JobKind::Verify, *port, file);
+            start.sent = SettingsOf(model);
+        }
+        if (!port) {
             check.problem = texts::kNoPortToOpen;
+        } else if (const auto job = jobs.Begin(start, &check.problem)) {
+            check = ReadAndCompare(*port, model.image);
+            jobs.End(*job, CheckEnd(check, *start.sent, false));
+        } else {
+            refused = true;
+        }
     }
     if (line.IsSet(json)) {
         QJsonObject document = CheckJson(check);
@@ -78,7 +91,7 @@ int RunVerify(const Command& command, Arguments arguments)
         PrintText(check, file);
     }
     // A file or a port that failed has said so already.
-    if (port && check.verdict == Verdict::CouldNotVerify)
+    if (port && !refused && check.verdict == Verdict::CouldNotVerify)
         PrintFailure(QString::fromUtf8(texts::kCouldNotVerify).arg(QString::fromStdString(check.problem)).toStdString(),
                      check.hint);
     return ExitStatus(check.verdict);

@@ -39,5 +39,6 @@ int RunVerify(const Command& command, Arguments arguments);
 int RunDiff(const Command& command, Arguments arguments);
 int RunReport(const Command& command, Arguments arguments);
 int RunSet(const Command& command, Arguments arguments);
+int RunHistory(const Command& command, Arguments arguments);
 
 } // namespace morvel::cli

@@ -26,18 +26,21 @@ constexpr Command kCommands[] = {
     {"diff", "[--all] [--json] A.orv B.orv", "List the fields in which two settings files differ.",
      morvel::cli::RunDiff},
     {"defaults", "SETTINGS.orv", "Write a settings file holding the start-up defaults.", morvel::cli::RunDefaults},
-    {"program", "--port PORT|auto [--wait SECONDS] [--trace] [--backup OLD.orv] [--no-verify] [--json] SETTINGS.orv",
+    {"program", "--port PORT|auto [--wait SECONDS] [--trace] [--backup OLD.orv] [--no-verify] [--json] [--no-history] SETTINGS.orv",
      "Program the settings into the module on PORT and verify them.", morvel::cli::RunProgram},
-    {"read", "--port PORT|auto [--wait SECONDS] [--trace] [--onto BASE.orv] OUT.orv",
+    {"read", "--port PORT|auto [--wait SECONDS] [--trace] [--onto BASE.orv] [--no-history] OUT.orv",
      "Read the module on PORT into a settings file.", morvel::cli::RunRead},
-    {"verify", "--port PORT|auto [--wait SECONDS] [--trace] [--json] SETTINGS.orv",
+    {"verify", "--port PORT|auto [--wait SECONDS] [--trace] [--json] [--no-history] SETTINGS.orv",
      "Check that the module on PORT holds the settings of a file.", morvel::cli::RunVerify},
     {"ports", "[--json]", "List the serial ports with their adapters' descriptions.", morvel::cli::RunPorts},
-    {"report", "[--show-codes] [--changed-only] SETTINGS.orv OUT.pdf|OUT.html",
+    {"report", "[--show-codes] [--changed-only] [--no-history] SETTINGS.orv OUT.pdf|OUT.html",
      "Write the job report of a settings file as a PDF or an HTML page.", morvel::cli::RunReport,
      morvel::cli::CommandApplication::OffscreenGui},
     {"set", "SETTINGS.orv FIELD=VALUE ... | --from CHANGES.json", "Change named fields of a settings file.",
      morvel::cli::RunSet},
+    {"history", "[TEXT] [--since DATE] [--until DATE] [--kind KIND] [--limit N] [--json] | show ID | export ID OUT.orv "
+                "| backup OUT.sqlite | check | purge --before DATE",
+     "List, show, export, copy, check and purge the jobs on record.", morvel::cli::RunHistory},
 };
 
 constexpr char kProgram[] = "morvel";

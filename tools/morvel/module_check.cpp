@@ -12,8 +12,10 @@ ModuleCheck CheckModule(TerminalLink& link, const TEepromImage& expected)
     if (read.end != RunEnd::ReadBackDone) {
         check.problem = FailureText(read);
         check.hint = FailureHint(read, ModuleRun::Read);
+        check.timedOut = read.end == RunEnd::TimedOut;
         return check;
     }
+    check.moduleImage = inModule;
     check.differences = CompareImages(expected, inModule, protocol::kProgrammedImageBytes);
     check.verdict = check.differences.empty() ? Verdict::Verified : Verdict::Different;
     return check;

@@ -5,6 +5,7 @@
 #include "tools/morvel/comparison_report.h"
 #include "tools/morvel/terminal_run.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct ModuleCheck {
     std::vector<FieldDifference> differences; // file first, module second
     std::string problem;                      // why it could not be verified
     QString hint;                             // and what to do about it
+    bool timedOut = false;                    // it could not, because the module stayed silent
+    std::optional<TEepromImage> moduleImage;  // what the module holds, when it was read
 };
 
 // Reads the module back through `link` (the reading run, nothing decoded, nothing written to the

@@ -65,20 +65,16 @@ LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
     return DistrustMangledReply(session_.ReadBack(port_, moduleImage));
 }
 
-int RunOnTerminal(SettingsModel& model, const PortOptions& options, ModuleRun run)
+LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, ModuleRun run)
 {
-    const std::optional<ChosenPort> port = options.Choose();
-    if (!port)
-        return kExitUsage;
-    TerminalLink link(model, *port, stderr);
+    TerminalLink link(model, port, stderr);
     const LinkSession::Result result = link.Run(run);
     link.EndLines();
-    if (!result.ok()) {
+    if (!result.ok())
         PrintFailure(FailureText(result), FailureHint(result, run));
-        return kExitFailure;
-    }
-    std::cout << RunSummary(result, run).toLocal8Bit().constData() << std::endl;
-    return kExitSuccess;
+    else
+        std::cout << RunSummary(result, run).toLocal8Bit().constData() << std::endl;
+    return result;
 }
 
 std::string FailureText(const LinkSession::Result& result)

@@ -41,10 +41,9 @@ private:
     QString port_;
 };
 
-// One run on the port the options choose, with the lines on stderr and the summary on stdout.
-// Returns kExitSuccess; or prints the failure with what to do and returns kExitFailure; or
-// kExitUsage when there was no port to open.
-int RunOnTerminal(SettingsModel& model, const PortOptions& options, ModuleRun run);
+// One run on `port`, with the lines on stderr and the summary on stdout, or the failure printed
+// with what to do.
+LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, ModuleRun run);
 
 // The failure's text of a run that did not succeed, for a message; a time-out's names the step
 // that got no reply ("No answer from module: no reply to frame 12 of 27").

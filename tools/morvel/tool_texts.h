@@ -53,6 +53,7 @@ inline constexpr char kDiffer[] = "%1 differ";
 
 // The backup before programming.
 inline constexpr char kBackupSaved[] = "the module's old settings are saved in %1";
+inline constexpr char kBackupNotSaved[] = "the module's settings were read, but could not be saved in %1";
 inline constexpr char kBackupFailed[] = "nothing was programmed: the module's old settings could not be saved first";
 
 // --port auto. %1 a port, %2 its details.
@@ -88,6 +89,23 @@ inline constexpr char kCheckTheLine[] =
     "Check the cable and the adapter (a loose plug, a long or unshielded cable), then try again.";
 // A hint or a candidate stands under the failure, indented.
 inline constexpr char kHintIndent[] = "  ";
+
+// The job history. %1 is the history's own message, which names its file.
+inline constexpr char kHistoryRefused[] =
+    "%1. Nothing was done; to run without recording the job, add --no-history";
+inline constexpr char kReadNotSaved[] = "the module was read, but its settings could not be saved in %1";
+inline constexpr char kHistoryEndLost[] = "the job ran, but its end could not be recorded: %1";
+
+// morvel history.
+inline constexpr char kHistoryListExitStatuses[] =
+    "  0  jobs were listed\n"
+    "  1  no job matches (like grep), or the history cannot be read (the message says why)\n"
+    "  2  the command line was wrong\n";
+inline constexpr char kHistoryCopied[] = "copied the job history into %1 and checked the copy";
+inline constexpr char kHistorySound[] = "the job history %1 is sound: %2 jobs";
+inline constexpr char kHistoryDamaged[] =
+    "the job history %1 is damaged; copy what it holds with \"morvel history backup\", then move it away";
+inline constexpr char kHistoryPurged[] = "removed %1 jobs: %2 marked deleted, %3 started before %4";
 
 // morvel ports.
 inline constexpr char kNoPorts[] = "no serial ports found; plug the adapter in (morvel ports lists it then)";
