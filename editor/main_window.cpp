@@ -249,11 +249,12 @@ void TGlownaF::ConnectRunControls()
 void TGlownaF::ConnectReactionButtons()
 {
     for (const FieldInfo* field : controls_.Fields()) {
+        const bool input = field->page == PageTitle(WindowPage::Inputs);
         void (TGlownaF::*handler)(const QPushButton&) = nullptr;
         if (field->editor == FieldEditor::ReactionDialog)
-            handler = &TGlownaF::OutputReactionButtonClick;
+            handler = input ? &TGlownaF::BB_ConfigNumerWe1Re1Click : &TGlownaF::BB_ConfigNumerSpecWe1Re1Click;
         else if (field->editor == FieldEditor::NotificationDialog)
-            handler = &TGlownaF::NotificationButtonClick;
+            handler = input ? &TGlownaF::BBConfigWorkWe1Re1Click : &TGlownaF::BBConfigWorkSpecWe1Re1Click;
         if (!handler)
             continue;
         QPushButton* button = &controls_.Button(*field);
@@ -439,13 +440,34 @@ UserFields CurrentUserFields(const FieldControls& controls)
 
 } // namespace
 
-void TGlownaF::OutputReactionButtonClick(const QPushButton& button)
+void TGlownaF::BB_ConfigNumerWe1Re1Click(const QPushButton& button)
+{
+    OpenOutputReactionOf(button);
+}
+
+void TGlownaF::BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button)
+{
+    OpenOutputReactionOf(button);
+}
+
+void TGlownaF::BBConfigWorkWe1Re1Click(const QPushButton& button)
+{
+    OpenNotificationOf(button);
+}
+
+void TGlownaF::BBConfigWorkSpecWe1Re1Click(const QPushButton& button)
+{
+    OpenNotificationOf(button);
+}
+
+// The openers find the button's field by its name, so one routine serves every family.
+void TGlownaF::OpenOutputReactionOf(const QPushButton& button)
 {
     if (outputReaction_)
         ShowingErrors([&] { OpenOutputReaction(*outputReaction_, model_.record, button.objectName()); });
 }
 
-void TGlownaF::NotificationButtonClick(const QPushButton& button)
+void TGlownaF::OpenNotificationOf(const QPushButton& button)
 {
     if (notification_)
         ShowingErrors([&] {

@@ -77,8 +77,12 @@ public:
     void InfoClick();        // Help / "About"
     void Kotaktzdziaemtechnicznym1Click();  // Help / Troubleshooting Guide / "Contact with support"
     void ExportReportClick();  // Tools / "Export report ..."
-    void OutputReactionButtonClick(const QPushButton& button);  // an input's or special input's output reaction
-    void NotificationButtonClick(const QPushButton& button);    // the notification of an edge or an output
+    // The reaction buttons: each handler serves a family of buttons and opens the dialog for the
+    // field of the clicked button.
+    void BB_ConfigNumerWe1Re1Click(const QPushButton& button);      // an input's output reaction
+    void BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button);  // a special input's output reaction
+    void BBConfigWorkWe1Re1Click(const QPushButton& button);        // an input's notification
+    void BBConfigWorkSpecWe1Re1Click(const QPushButton& button);    // a special input's or an output's notification
 
     const ModuleLink& Link() const { return *link_; }
     // The controls of the settings' fields on the five pages.
@@ -100,6 +104,8 @@ private:
     void AddReportItem();
     void ConnectRunControls();
     void ConnectReactionButtons();
+    void OpenOutputReactionOf(const QPushButton& button);
+    void OpenNotificationOf(const QPushButton& button);
     void FormCreate();
     void RunOutputFlagRules(bool withReportRule);
     template <typename Action>
