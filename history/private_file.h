@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The small parts of the history that differ between systems.
+// The history's files for their owner alone, and the id it records for this process.
 namespace morvel::history {
 
 // Creates an empty file that only its owner may read and write (mode 0600 where the system has

@@ -157,7 +157,7 @@ TEST_F(WindowHistorySilentModule, ARunThatTimesOutIsOnRecordSo)
 }
 
 // A history that cannot be written: the window asks, and programs only when told to.
-TEST_F(WindowHistory, AskesBeforeProgrammingWithoutAHistory)
+TEST_F(WindowHistory, AsksBeforeProgrammingWithoutAHistory)
 {
     {
         QFile foreign(Path());

@@ -2,11 +2,14 @@
 // becomes of a job whose program went away, and files it must not touch.
 #include "history/history_schema.h"
 #include "history/job_content.h"
+#include "history/private_file.h"
 #include "history_fixture.h"
+#include "owner_only.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -84,8 +87,7 @@ TEST_F(HistoryTest, IsCreatedForItsOwnerOnlyInWalMode)
         ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA user_version")) && mode.next());
         EXPECT_EQ(mode.value(0).toInt(), kSchemaVersion);
     }
-    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(OnlyOwnerMayOpen(path));
 }
 
 TEST_F(HistoryTest, ExistingOnlyCreatesNothing)
@@ -230,6 +232,54 @@ TEST_F(HistoryTest, JobsOfGoneProgramsAreMarkedInterruptedAtTheNextOpening)
     EXPECT_FALSE(job.ended.isValid());
 }
 
+// What the opening asks of the system about a job's program.
+TEST(ProcessRuns, TellsARunningProgramFromOneThatEnded)
+{
+    EXPECT_TRUE(ProcessRuns(OwnProcessId()));
+    QProcess ended;
+    ended.start(QStringLiteral(HISTORY_WRITER), {}); // without arguments it stops at once
+    ASSERT_TRUE(ended.waitForStarted(10000)) << ended.errorString().toStdString();
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(30000));
+    EXPECT_EQ(ended.exitCode(), 2);
+    EXPECT_FALSE(ProcessRuns(pid));
+    for (const qint64 none : {qint64(0), qint64(-1), qint64(1) << 40})
+        EXPECT_FALSE(ProcessRuns(none)) << none;
+}
+
+// Other programs writing into the same history while this one does: nobody fails on the lock and
+// every job keeps its own rows.
+TEST_F(HistoryTest, OtherProgramsWritingAtOnceLoseNothing)
+{
+    constexpr int kEach = 40;
+    auto store = Open();
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const char* name : {"alpha", "beta"}) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(QStringLiteral(HISTORY_WRITER), {Path(), QString::number(kEach), QString::fromLatin1(name)});
+    }
+    for (int i = 0; i < kEach; ++i)
+        Record(*store, ProgramStart(CustomerSettings("Gamma")), {JobOutcome::Succeeded, {}, CustomerSettings("Gamma"), {}});
+    for (auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(120000));
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(Find(*store, {}).size(), 3u * kEach);
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+        const auto own = Find(*store, {QString::fromLatin1(name), {}, {}, {}, 0, false});
+        ASSERT_EQ(own.size(), std::size_t(kEach)) << name;
+        Job job;
+        ASSERT_EQ(store->Load(own[kEach / 2].id, job), std::nullopt);
+        ASSERT_TRUE(job.sent);
+        EXPECT_EQ(job.sent, job.readBack);
+        EXPECT_TRUE(job.firstName.startsWith(QString::fromLatin1(name), Qt::CaseInsensitive)) << job.firstName.toStdString();
+    }
+    QStringList problems;
+    ASSERT_EQ(store->Check(problems), std::nullopt);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 // Files that are not a history of ours, or are damaged or newer, are reported and left as they are.
 struct UntouchedCase {
     const char* name;
@@ -334,8 +384,7 @@ TEST_F(HistoryTest, BackupIsAConsistentPrivateCopy)
     const QString id = Record(*store, ProgramStart(CustomerSettings()), {});
     const QString copy = Path("copy.sqlite");
     ASSERT_EQ(store->Backup(copy), std::nullopt);
-    EXPECT_EQ(QFileInfo(copy).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(OnlyOwnerMayOpen(copy));
     auto copied = Open(copy);
     Job job;
     ASSERT_EQ(copied->Load(id, job), std::nullopt);
