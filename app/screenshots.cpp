@@ -1,12 +1,16 @@
-// Writes a PNG of each page of the main window, of the about box, of a verification's report and
-// of the dialog that exports the job report into a folder, so that the look can be checked under
+// Writes a PNG of each page of the main window, of the about box, of a verification's reports (a
+// module that differs, one that agrees, a comparison with a file whose notes run over lines), of
+// the support box shown when no mail program opens the support link and of the dialog that
+// exports the job report into a folder, so that the look can be checked under
 // a real X server (scripts/screenshots runs it under Xvfb, together with
 // morvel-dialog-screenshots, which opens the reaction dialogs through their buttons).
 #include "app/loader_application.h"
 #include "app/sample_jobs.h"
 #include "editor/history_window.h"
 #include "editor/report_export.h"
+#include "editor/support_contact.h"
 #include "editor/verification_dialog.h"
+#include "editor/window_texts.h"
 #include "fields/settings_comparison.h"
 #include "link/link_texts.h"
 #include "model/defaults.h"
@@ -68,8 +72,40 @@ bool ShootVerificationReport(QWidget& window, const QDir& folder)
                        morvel::CompareSettings(shown, notes, inModule, notes, morvel::ComparedBytes::Values),
                        QStringLiteral("Editor"), QStringLiteral("Module"));
     (void)QTest::qWaitForWindowExposed(report);
-    const bool saved = Save(*report, folder, QStringLiteral("dialog-verification"));
+    bool saved = Save(*report, folder, QStringLiteral("dialog-verification"));
     report->hide();
+
+    // A module that agrees: one sentence in a box of its size.
+    report->ShowReport(QStringLiteral("Verify module"), QString::fromUtf8(morvel::window_text::kModuleAgrees), {},
+                       QStringLiteral("Editor"), QStringLiteral("Module"));
+    (void)QTest::qWaitForWindowExposed(report);
+    saved = saved && Save(*report, folder, QStringLiteral("dialog-verification-agrees"));
+    report->hide();
+
+    // A file whose notes run over several lines.
+    morvel::TUserNotes fileNotes;
+    morvel::UserName(fileNotes, 1).assign("Jan Kowalski");
+    morvel::UserNotesText(fileNotes, 1).assign("biuro 8-16\r\nklucz u portiera\r\nauto: WX 12345");
+    report->ShowReport(QStringLiteral("Compare with file"),
+                       QStringLiteral("The file holds other values in these settings."),
+                       morvel::CompareSettings(shown, notes, shown, fileNotes, morvel::ComparedBytes::Values),
+                       QStringLiteral("Editor"), QStringLiteral("File"));
+    (void)QTest::qWaitForWindowExposed(report);
+    saved = saved && Save(*report, folder, QStringLiteral("dialog-comparison-notes"));
+    report->hide();
+    return saved;
+}
+
+// "Contact with support" on a desktop that has no mail program for the link.
+bool ShootSupportContact(QWidget& window, const QDir& folder)
+{
+    morvel::ContactSupport(&window, [](const QUrl&) { return false; });
+    auto* box = window.findChild<morvel::SupportContactBox*>();
+    if (box == nullptr)
+        return false;
+    (void)QTest::qWaitForWindowExposed(box);
+    const bool saved = Save(*box, folder, QStringLiteral("dialog-support-contact"));
+    box->hide();
     return saved;
 }
 
@@ -151,6 +187,8 @@ int main(int argc, char** argv)
         ok = ShootDialog(loader.AboutBox(), folder, QStringLiteral("dialog-about"));
     if (ok)
         ok = ShootVerificationReport(window, folder);
+    if (ok)
+        ok = ShootSupportContact(window, folder);
     if (ok)
         ok = ShootDialog(*morvel::NewReportFileDialog(&window, folder.filePath(QStringLiteral("customer.pdf"))), folder,
                          QStringLiteral("dialog-export-report"));

@@ -137,9 +137,6 @@ QUrl SupportMailUrl()
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-void OpenSupportMail()
-{
-    QDesktopServices::openUrl(SupportMailUrl());
-}
+
 
 } // namespace morvel

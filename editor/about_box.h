@@ -34,8 +34,5 @@ private:
 
 // The link of a new support mail: the support address with the fixed subject, encoded.
 QUrl SupportMailUrl();
-// Opens a new mail to the support address in the desktop's mail program. The result of the
-// request is not examined: without a mail program nothing happens.
-void OpenSupportMail();
 
 } // namespace morvel

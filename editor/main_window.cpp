@@ -17,11 +17,14 @@
 #include "editor/report_export.h"
 #include "editor/required_control.h"
 #include "editor/settings_file_dialogs.h"
+#include "editor/support_contact.h"
 #include "editor/window_texts.h"
 #include "link/info_list.h"
 #include "link/run_timer.h"
+#include "link/timeout_step.h"
 #include "model/defaults.h"
 #include "model/field_catalogue.h"
+#include "model/model_texts.h"
 #include "model/record_fields.h"
 #include "model/record_offsets.h"
 #include "model/setting_counts.h"
@@ -72,6 +75,19 @@ std::filesystem::path ToPath(const QString& name)
 
 QString FromBytes(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// The sentences for the status bar: what happened at the step that timed out, then what to do.
+QStringList TimeOutStatus(const TimeOutReport& report)
+{
+    QString happened = report.unexpectedReply;
+    if (happened.isEmpty() && !report.step.isEmpty())
+        happened = Caption(window_text::kNoReplyStatus).arg(report.step);
+    QStringList parts;
+    if (!happened.isEmpty())
+        parts << happened.left(1).toUpper() + happened.mid(1) + u'.';
+    parts << report.advice.split(u'\n', Qt::SkipEmptyParts);
+    return parts;
+}
+
 // A page inside a borderless scroll area: under larger desktop fonts the page scrolls rather
 // than pushing the window beyond its size. The page keeps its own name and stays the parent
 // of its controls.
@@ -97,7 +113,7 @@ int InfoListHeight(QListWidget& list, int lines)
 
 TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* parent)
     : QMainWindow(parent), model_(model), services_(std::move(services)),
-      ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get())
+      ownReportFile_(std::make_unique<QtReportFileDialog>()), reportFile_(ownReportFile_.get()), openLink_(OpenWithDesktop)
 {
     setObjectName(QStringLiteral("GlownaF"));
     setWindowTitle(Caption(kWindowCaption));
@@ -315,8 +331,15 @@ void TGlownaF::ShowingErrors(Action action)
     }
 }
 
+void TGlownaF::ClearStatus()
+{
+    statusBar()->clearMessage();
+    statusBar()->setToolTip(QString());
+}
+
 void TGlownaF::BprogramujClick()
 {
+    ClearStatus();
     if (!ProgrammingStarts())
         return;
     ShowingErrors([this] { link_->StartProgramming(cbCom_->currentText()); });
@@ -324,6 +347,7 @@ void TGlownaF::BprogramujClick()
 
 void TGlownaF::BBloadClick()
 {
+    ClearStatus();
     if (!ReadingStarts())
         return;
     ShowingErrors([this] { link_->StartReading(cbCom_->currentText()); });
@@ -331,7 +355,14 @@ void TGlownaF::BBloadClick()
 
 void TGlownaF::Timer1Timer()
 {
+    // The information list keeps its one line; what happened and what to do go to the status
+    // bar, read from the link before the time-out ends the run.
+    const TimeOutReport report = ReportTimeOut(*link_, cbCom_->currentText());
     link_->Timer1Timer();
+    // The bar shows as much as its width takes; its tooltip holds all of it, a sentence a line.
+    const QStringList status = TimeOutStatus(report);
+    statusBar()->showMessage(status.join(u' '));
+    statusBar()->setToolTip(status.join(u'\n'));
 }
 
 void TGlownaF::Button1Click()
@@ -360,7 +391,8 @@ void TGlownaF::LoadSettingsFile(const QString& name)
     openDialogFileName_ = name;
     ShowingErrors([&] {
         // All or nothing: a refused file leaves the record, the notes and the controls as they were.
-        if (const auto error = ReadSettingsFile(ToPath(name), model_.record, model_.notes)) {
+        const QString path = QFileInfo(name).absoluteFilePath();
+        if (const auto error = ReadSettingsFile(ToPath(path), model_.record, model_.notes)) {
             ShowRefusedFile(name, *error);
             return;
         }
@@ -396,15 +428,16 @@ void TGlownaF::ShowFileError(const FileError& error)
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), FromBytes(error.detail));
 }
 
-// A file that could not be loaded: the message and its reason, then which file it was and that
-// the controls still hold what they held.
+// A file that could not be loaded: the message and its reason, then which file it was (unless
+// the reason names it) and that the controls still hold what they held.
 void TGlownaF::ShowRefusedFile(const QString& name, const FileError& error)
 {
     QStringList detail;
     if (!error.detail.empty())
         detail << FromBytes(error.detail);
-    detail << Caption(window_text::kRefusedFile).arg(QFileInfo(name).absoluteFilePath())
-           << Caption(window_text::kPreviousSettingsKept);
+    if (error.message != model_text::kUnreadableContent)
+        detail << Caption(window_text::kRefusedFile).arg(QFileInfo(name).absoluteFilePath());
+    detail << Caption(window_text::kPreviousSettingsKept);
     services_.boxes.Show(this, Caption(kErrorCaption), FromBytes(error.message), detail.join(u'\n'));
 }
 
@@ -421,7 +454,7 @@ void TGlownaF::InfoClick()
 
 void TGlownaF::Kotaktzdziaemtechnicznym1Click()
 {
-    OpenSupportMail();
+    ContactSupport(this, openLink_);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QUrl;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -96,6 +97,8 @@ public:
 
     // The dialog "Export report ..." asks with; the window's own Qt dialog until another is given.
     void UseReportFileDialog(ReportFileDialog& dialog) { reportFile_ = &dialog; }
+    // Where links go instead of the desktop (tests).
+    void UseLinkOpener(std::function<bool(const QUrl&)> open) { openLink_ = std::move(open); }
 
 private:
     void BuildShell();
@@ -108,6 +111,7 @@ private:
     void OpenNotificationOf(const QPushButton& button);
     void FormCreate();
     void RunOutputFlagRules(bool withReportRule);
+    void ClearStatus(); // the status bar's message and tooltip, at the start of a run
     template <typename Action>
     void ShowingErrors(Action action);
     void ShowFileError(const FileError& error);
@@ -167,6 +171,7 @@ private:
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;
     ReportFileDialog* reportFile_ = nullptr;
+    std::function<bool(const QUrl&)> openLink_;
 
     TFconfigNumberWeRe* outputReaction_ = nullptr;
     TFConfigWorkWeRe* notification_ = nullptr;

@@ -146,7 +146,7 @@ void ModuleVerification::Conclude(RunEnd end, const QString& failure)
 
 void ModuleVerification::CompareWithFile()
 {
-    const std::optional<QString> name = context_.files.ChooseFileToLoad(&context_.window);
+    const std::optional<QString> name = context_.files.ChooseFileToCompare(&context_.window);
     if (!name)
         return;
     SettingsModel file;

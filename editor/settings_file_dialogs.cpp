@@ -1,5 +1,7 @@
 #include "editor/settings_file_dialogs.h"
 
+#include "editor/window_texts.h"
+
 #include <QFileDialog>
 
 namespace morvel {
@@ -51,6 +53,15 @@ std::optional<QString> QtSettingsFileDialogs::ChooseFileToLoad(QWidget* parent)
     if (!openDialog_)
         openDialog_ = NewDialog("OpenDialog1", QFileDialog::AcceptOpen);
     return Run(*openDialog_, parent);
+}
+
+std::optional<QString> QtSettingsFileDialogs::ChooseFileToCompare(QWidget* parent)
+{
+    if (!compareDialog_) {
+        compareDialog_ = NewDialog("CompareDialog", QFileDialog::AcceptOpen);
+        compareDialog_->setWindowTitle(QString::fromUtf8(window_text::kComparisonTitle));
+    }
+    return Run(*compareDialog_, parent);
 }
 
 std::optional<QString> QtSettingsFileDialogs::ChooseFileToSave(QWidget* parent, const QString& proposedName)

@@ -17,11 +17,14 @@ public:
     virtual ~SettingsFileDialogs() = default;
     // The file to load, or nothing when the operator cancels.
     virtual std::optional<QString> ChooseFileToLoad(QWidget* parent) = 0;
+    // The file to compare the editor with ("Compare with file ..."), or nothing on a cancel.
+    virtual std::optional<QString> ChooseFileToCompare(QWidget* parent) = 0;
     // The file to save to, proposing `proposedName`; nothing when the operator cancels.
     virtual std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& proposedName) = 0;
 };
 
-// The real dialogs OpenDialog1 and SaveDialog1: settings files ("*.orv") or all files, default
+// The real dialogs OpenDialog1 and SaveDialog1 (and CompareDialog, which takes a file as the open
+// dialog does under a title of its own): settings files ("*.orv") or all files, default
 // extension "orv". Neither asks before replacing a file, and the open dialog takes a name that
 // does not exist (loading it then reports that it cannot be opened). Created at first use, so
 // that they cost nothing at start-up.
@@ -31,10 +34,12 @@ public:
     ~QtSettingsFileDialogs() override;
 
     std::optional<QString> ChooseFileToLoad(QWidget* parent) override;
+    std::optional<QString> ChooseFileToCompare(QWidget* parent) override;
     std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& proposedName) override;
 
 private:
     std::unique_ptr<QFileDialog> openDialog_;
+    std::unique_ptr<QFileDialog> compareDialog_; // titled "Compare with file"; leaves the open dialog's name alone
     std::unique_ptr<QFileDialog> saveDialog_;
 };
 

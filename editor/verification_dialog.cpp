@@ -1,6 +1,7 @@
 #include "editor/verification_dialog.h"
 
 #include "editor/window_texts.h"
+#include "fields/field_text.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -16,6 +17,8 @@ namespace morvel {
 namespace {
 
 constexpr int kColumns = 3;
+// The text "Copy as text" takes from a cell that shows another.
+constexpr int kCopiedText = Qt::UserRole;
 constexpr int kDialogWidth = 820;
 constexpr int kDialogHeight = 360;
 
@@ -25,6 +28,29 @@ QTableWidgetItem* Cell(const std::string& utf8)
 {
     auto* item = new QTableWidgetItem(QString::fromStdString(utf8));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+// A value's cell: a text of several lines (the users' notes) breaks its lines where they break,
+// each line shown as the report shows texts; "Copy as text" keeps the one-line form with "\r\n".
+QTableWidgetItem* ValueCell(const FieldDifference& difference, const std::string& text,
+                            const std::vector<std::uint8_t>& bytes)
+{
+    QTableWidgetItem* item = Cell(text);
+    const FieldInfo* field = difference.field;
+    if (field == nullptr || field->kind != FieldKind::ShortString || bytes.size() != field->size)
+        return item;
+    const QString value = FieldTextValue(*field, bytes);
+    if (!value.contains(u'\n') || text != FieldValueText(*field, bytes)) // not with image bytes beside it
+        return item;
+    QStringList lines = value.split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        line = VisibleText(line);
+    }
+    item->setData(kCopiedText, item->text());
+    item->setText(u'"' + lines.join(u'\n') + u'"');
     return item;
 }
 
@@ -80,12 +106,20 @@ void VerificationDialog::ShowReport(const QString& title, const QString& verdict
         setting->setText(setting->text().replace(QStringLiteral("; "), QStringLiteral("\n")));
         setting->setToolTip(QString::fromStdString(d.name));
         table_->setItem(row, 0, setting);
-        table_->setItem(row, 1, Cell(d.first));
-        table_->setItem(row, 2, Cell(d.second));
+        table_->setItem(row, 1, ValueCell(d, d.first, d.firstBytes));
+        table_->setItem(row, 2, ValueCell(d, d.second, d.secondBytes));
     }
     table_->setCurrentItem(nullptr);
     table_->setVisible(!differences.empty());
     copy_->setVisible(!differences.empty());
+    // A verdict without a table is one sentence (or two lines): the box takes its size.
+    verdict_->setWordWrap(!differences.empty());
+    if (differences.empty()) {
+        layout()->activate();
+        resize(sizeHint());
+    } else {
+        resize(kDialogWidth, kDialogHeight);
+    }
     open();
 }
 
@@ -98,8 +132,11 @@ QString VerificationDialog::TableText() const
     lines << header.join(u'\t');
     for (int row = 0; row < table_->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < kColumns; ++column)
-            cells << table_->item(row, column)->text().replace(u'\n', QStringLiteral("; "));
+        for (int column = 0; column < kColumns; ++column) {
+            const QTableWidgetItem* item = table_->item(row, column);
+            const QVariant copied = item->data(kCopiedText);
+            cells << (copied.isValid() ? copied.toString() : item->text().replace(u'\n', QStringLiteral("; ")));
+        }
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';

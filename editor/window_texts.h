@@ -8,6 +8,9 @@ namespace morvel::window_text {
 inline constexpr const char* kRefusedFile = "File: %1";
 inline constexpr const char* kPreviousSettingsKept = "The editor still shows the previous settings.";
 
+// The status bar after a time-out: %1 the step that got no reply ("no reply to frame 3 of 27").
+inline constexpr const char* kNoReplyStatus = "No answer from module: %1";
+
 // The "Tools" menu: verifying the module and comparing with a file.
 inline constexpr const char* kToolsMenu = "Tools";
 inline constexpr const char* kVerifyModule = "Verify module";
@@ -43,6 +46,15 @@ inline constexpr const char* kModuleColumn = "Module";
 inline constexpr const char* kFileColumn = "File";
 inline constexpr const char* kCopyTable = "Copy as text";
 inline constexpr const char* kClose = "Close";
+
+// "Contact with support" without a mail program.
+inline constexpr const char* kSupportTitle = "Contact with support";
+inline constexpr const char* kNoMailProgram =
+    "No mail program opened the support mail. Write to the support address with this subject and text; "
+    "\"Copy\" puts them on the clipboard.";
+// %1 the address, %2 the subject, %3 the program and its version, %4 the system.
+inline constexpr const char* kSupportMessage = "To: %1\nSubject: %2\n\nProgram: %3\nSystem: %4\n";
+inline constexpr const char* kCopyMessage = "Copy";
 
 // The report of the "Tools" menu.
 inline constexpr const char* kExportReport = "Export report ...";

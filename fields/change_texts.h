@@ -7,6 +7,9 @@ namespace morvel::change_text {
 
 // Problems.
 inline constexpr const char* kNoSuchField = "there is no such field";
+inline constexpr const char* kNoSuchFieldNear = "there is no such field; did you mean %1?";
+inline constexpr const char* kOr = " or ";
+inline constexpr const char* kListSeparator = ", ";
 inline constexpr const char* kGivenTwice = "given twice";
 inline constexpr const char* kNoControl = "the window has no control for it";
 inline constexpr const char* kNotANumber = "\"%1\" is not a whole number";
@@ -53,6 +56,10 @@ inline constexpr const char* kNotAnObject = "expects a JSON object";
 inline constexpr const char* kFieldsNotAList = "\"fields\" is not a list";
 inline constexpr const char* kEntryIncomplete = "entry %1 of \"fields\" lacks a \"name\" or a \"value\"";
 inline constexpr const char* kValueOfNoForm = "the value of %1 is neither a number, a text nor a list of names";
+
+// Findings before programming: %1 the user, %2 the fields with the options at fault.
+inline constexpr const char* kInformsUserWithoutNumber = "user %1 has no phone number, but is informed by %2";
+inline constexpr const char* kSmsWithoutCentre = "no SMS centre number is set, but SMS are sent by %1";
 
 // Warnings about changes that were made.
 inline constexpr const char* kNoPhoneNumber = "%1 informs user %2, who has no phone number";

@@ -3,6 +3,7 @@
 #include "fields/change_support.h"
 #include "fields/change_texts.h"
 #include "fields/field_text.h"
+#include "fields/nearest_names.h"
 #include "model/record_offsets.h"
 
 #include <algorithm>
@@ -128,14 +129,16 @@ std::uint8_t NotifiableBits(const Working& w, std::span<const FieldChange> chang
     return bits;
 }
 
+// The catalogue says which bits inform which user; one warning per user the newly set bits inform
+// without a number.
 void WarnOfUnreachableUsers(const Working& w, const FieldInfo& field, std::uint8_t before,
                             std::vector<std::string>& warnings)
 {
     const std::uint8_t added = w.Bytes(field)[0] & std::uint8_t(~before);
-    for (int user = 1; user <= record_offset::kUserCount; ++user) {
-        const std::uint8_t userBits = record_offset::NotifySmsBit(user) | record_offset::NotifyClipBit(user);
-        if ((added & userBits) && !HasNumber(w, user))
-            warnings.push_back(Arg(text::kNoPhoneNumber, Q(field.name), QString::number(user)));
+    std::set<int> warned;
+    for (const FieldBit& bit : field.bits) {
+        if ((added & bit.mask) && bit.user != 0 && !HasNumber(w, bit.user) && warned.insert(bit.user).second)
+            warnings.push_back(Arg(text::kNoPhoneNumber, Q(field.name), QString::number(bit.user)));
     }
 }
 
@@ -189,18 +192,62 @@ std::string AllowedValues(const FieldInfo& field)
     return text::kAllowedNothing;
 }
 
-ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::span<const FieldChange> changes)
+namespace {
+
+// "there is no such field; did you mean SimPin?" with the names nearest to the one given.
+std::string NoSuchField(const std::string& name)
 {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const FieldInfo& field : FieldCatalogue())
+            all.push_back(field.name);
+        return all;
+    }();
+    const std::vector<std::string> nearest = NearestNames(name, names);
+    if (nearest.empty())
+        return text::kNoSuchField;
+    return Arg(text::kNoSuchFieldNear, Q(Alternatives(nearest, "")));
+}
+
+// The changes with each name as the catalogue spells it, where one matches without regard to case.
+std::vector<FieldChange> WithCatalogueNames(std::span<const FieldChange> changes)
+{
+    std::vector<FieldChange> named(changes.begin(), changes.end());
+    for (FieldChange& change : named) {
+        if (const FieldInfo* field = FindFieldIgnoringCase(change.name))
+            change.name = field->name;
+    }
+    return named;
+}
+
+} // namespace
+
+const FieldInfo* FindFieldIgnoringCase(std::string_view name)
+{
+    if (const FieldInfo* field = FindField(name))
+        return field;
+    const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (Q(field.name).compare(wanted, Qt::CaseInsensitive) == 0)
+            return &field;
+    }
+    return nullptr;
+}
+
+ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::span<const FieldChange> givenChanges)
+{
+    const std::vector<FieldChange> named = WithCatalogueNames(givenChanges);
+    const std::span<const FieldChange> changes(named);
     ChangeResult result;
     Working w{record, notes};
     std::set<std::string> given;
     std::set<std::string> changed;
-    std::vector<std::pair<const FieldInfo*, std::uint8_t>> notifications; // with the byte before
+    std::vector<std::pair<const FieldInfo*, std::uint8_t>> informing; // bit bytes, with the byte before
     const std::uint8_t notifiable = NotifiableBits(w, changes);
     for (const FieldChange& change : changes) {
         const FieldInfo* field = FindField(change.name);
         if (field == nullptr) {
-            result.refused.push_back({change.name, text::kNoSuchField, {}});
+            result.refused.push_back({change.name, NoSuchField(change.name), {}});
             continue;
         }
         if (!given.insert(change.name).second) {
@@ -216,8 +263,8 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
         if (!std::equal(bytes.begin(), bytes.end(), before.begin())) {
             changed.insert(change.name);
             result.changed.push_back(change.name);
-            if (field->kind == FieldKind::Notification)
-                notifications.emplace_back(field, before[0]);
+            if (!field->bits.empty())
+                informing.emplace_back(field, before[0]);
         }
     }
     CheckEmptiedFields(w, changed, result.refused);
@@ -225,7 +272,7 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
         result.changed.clear();
         return result;
     }
-    for (const auto& [field, before] : notifications)
+    for (const auto& [field, before] : informing)
         WarnOfUnreachableUsers(w, *field, before, result.warnings);
     record = w.record;
     notes = w.notes;
@@ -235,12 +282,35 @@ ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::
 std::optional<FieldChange> ParseAssignment(const QString& argument)
 {
     const qsizetype equals = argument.indexOf(u'=');
-    if (equals <= 0)
+    const QString name = argument.left(std::max<qsizetype>(equals, 0)).trimmed();
+    if (equals < 0 || name.isEmpty())
         return std::nullopt;
     FieldChange change;
-    change.name = Std(argument.left(equals));
-    change.value.text = argument.mid(equals + 1);
+    change.name = Std(name);
+    change.value.text = argument.mid(equals + 1).trimmed();
     return change;
+}
+
+std::optional<std::vector<FieldChange>> ParseAssignments(const QStringList& arguments, QString& wrong)
+{
+    std::vector<FieldChange> changes;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString assignment = arguments[i];
+        const auto next = [&] { return i + 1 < arguments.size() ? arguments[i + 1] : QString(); };
+        // "NAME" "=..." or "NAME" "=" "VALUE": the shell split at the blanks around "=".
+        if (!assignment.contains(u'=') && next().startsWith(u'='))
+            assignment += u'=' + arguments[++i].mid(1);
+        // "NAME=" "VALUE": the value after a blank; a next argument with "=" is an assignment of its own.
+        if (assignment.trimmed().endsWith(u'=') && i + 1 < arguments.size() && !next().contains(u'='))
+            assignment += arguments[++i];
+        const std::optional<FieldChange> change = ParseAssignment(assignment);
+        if (!change) {
+            wrong = assignment;
+            return std::nullopt;
+        }
+        changes.push_back(*change);
+    }
+    return changes;
 }
 
 } // namespace morvel

@@ -35,7 +35,7 @@ struct GivenValue {
 };
 
 struct FieldChange {
-    std::string name;
+    std::string name; // in any letter case
     GivenValue value;
 };
 
@@ -54,8 +54,17 @@ struct ChangeResult {
 // Makes every change in record and notes, or, when any is refused, none.
 ChangeResult ApplyFieldChanges(TSettingsRecord& record, TUserNotes& notes, std::span<const FieldChange> changes);
 
-// "FIELD=VALUE"; nothing without "=" or without a name.
+// "FIELD=VALUE"; blanks around the "=" are left out of the name and the value. Nothing without
+// "=" or without a name.
 std::optional<FieldChange> ParseAssignment(const QString& argument);
+
+// The assignments of a command line, also where the shell split one at blanks around its "="
+// ("SimPin = 1234", "SimPin =1234", "SimPin= 1234"). Nothing, with what was taken for an
+// assignment in `wrong`, when that is none.
+std::optional<std::vector<FieldChange>> ParseAssignments(const QStringList& arguments, QString& wrong);
+
+// The field of that name, with or without the catalogue's letter case; null when none.
+const FieldInfo* FindFieldIgnoringCase(std::string_view name);
 
 // The changes a JSON document asks for: either the document `morvel dump --json` prints (the
 // "name" and "value" of each entry of "fields"; the other members are ignored) or one object of

@@ -24,12 +24,38 @@ FieldDifference ByOffset(DifferenceBlock block, std::size_t offset, const std::s
                          std::uint8_t second)
 {
     return {nullptr, std::string(BlockName(block)) + change_text::kByteOf + std::to_string(offset) + " (" + role + ")", {},
-            HexByte(first), HexByte(second), block, offset};
+            HexByte(first), HexByte(second), block, offset, {first}, {second}};
 }
 
-FieldDifference OfField(const FieldInfo& field, std::string place, std::string first, std::string second)
+FieldDifference OfField(const FieldInfo& field, std::string place, Bytes first, Bytes second)
 {
-    return {&field, field.name, std::move(place), std::move(first), std::move(second), BlockOf(field), field.offset};
+    return {&field, field.name, std::move(place), FieldValueText(field, first), FieldValueText(field, second),
+            BlockOf(field), field.offset, {first.begin(), first.end()}, {second.begin(), second.end()}};
+}
+
+// What the window shows of a text or a code: its characters up to the first NUL.
+std::string ShownCharacters(const FieldInfo& field, Bytes bytes)
+{
+    const std::size_t start = field.kind == FieldKind::ShortString ? 1 : 0;
+    const auto first = bytes.begin() + std::ptrdiff_t(start);
+    const auto last = bytes.begin() + std::ptrdiff_t(ValueBytes(field, bytes));
+    return std::string(first, std::find(first, last, 0));
+}
+
+bool ShownDifferently(const FieldInfo& field, Bytes first, Bytes second)
+{
+    if (field.kind == FieldKind::ShortString || field.kind == FieldKind::Code)
+        return ShownCharacters(field, first) != ShownCharacters(field, second);
+    return FieldValuesDiffer(field, first, second);
+}
+
+bool ProgrammedDifferently(const FieldInfo& field, const TEepromImage& first, const TEepromImage& second)
+{
+    return std::any_of(field.image.begin(), field.image.end(), [&](const ImageBytes& run) {
+        return !std::equal(first.bytes.begin() + std::ptrdiff_t(run.offset),
+                           first.bytes.begin() + std::ptrdiff_t(run.offset + run.size),
+                           second.bytes.begin() + std::ptrdiff_t(run.offset));
+    });
 }
 
 std::string PlaceOf(const FieldInfo& field, Bytes first, Bytes second)
@@ -106,14 +132,32 @@ std::vector<FieldDifference> CompareSettings(const TSettingsRecord& firstRecord,
                                              const TSettingsRecord& secondRecord, const TUserNotes& secondNotes,
                                              ComparedBytes compared)
 {
+    // What each side programs into the module.
+    TEepromImage firstImage, secondImage;
+    EncodeImage(firstRecord, firstImage);
+    EncodeImage(secondRecord, secondImage);
+
     std::vector<FieldDifference> out;
     for (const FieldInfo& field : FieldCatalogue()) {
         const Bytes first = FieldBytes(field, firstRecord, firstNotes);
         const Bytes second = FieldBytes(field, secondRecord, secondNotes);
-        const bool listed = field.kind != FieldKind::Reserved && FieldValuesDiffer(field, first, second);
-        if (listed)
-            out.push_back(OfField(field, PlaceOf(field, first, second), FieldValueText(field, first),
-                                  FieldValueText(field, second)));
+        if (field.kind == FieldKind::Reserved) {
+            if (compared == ComparedBytes::EveryByte)
+                AddBytesBesideTheValue(field, first, second, false, out);
+            continue;
+        }
+        const bool programmed = ProgrammedDifferently(field, firstImage, secondImage);
+        bool listed = programmed || ShownDifferently(field, first, second);
+        if (compared == ComparedBytes::EveryByte)
+            listed = listed || FieldValuesDiffer(field, first, second);
+        if (listed) {
+            FieldDifference difference = OfField(field, PlaceOf(field, first, second), first, second);
+            if (programmed && difference.first == difference.second) {
+                difference.first += ImageBytesText(field, firstImage, secondImage);
+                difference.second += ImageBytesText(field, secondImage, firstImage);
+            }
+            out.push_back(std::move(difference));
+        }
         if (compared == ComparedBytes::EveryByte)
             AddBytesBesideTheValue(field, first, second, listed, out);
     }
@@ -146,7 +190,7 @@ std::vector<FieldDifference> CompareImages(const TEepromImage& first, const TEep
         listed.push_back(field);
         const Bytes a = FieldBytes(*field, firstRecord, noNotes);
         const Bytes b = FieldBytes(*field, secondRecord, noNotes);
-        FieldDifference difference = OfField(*field, PlaceOf(*field, a, b), FieldValueText(*field, a), FieldValueText(*field, b));
+        FieldDifference difference = OfField(*field, PlaceOf(*field, a, b), a, b);
         if (difference.first == difference.second) {
             difference.first += ImageBytesText(*field, first, second);
             difference.second += ImageBytesText(*field, second, first);

@@ -21,20 +21,21 @@ LinkSession::LinkSession(SettingsModel& model, LineSink sink, std::chrono::milli
 
 LinkSession::Result LinkSession::Program(const QString& portName)
 {
-    Begin();
+    Begin(portName);
     link_.StartProgramming(portName);
     return Wait();
 }
 
 LinkSession::Result LinkSession::Read(const QString& portName)
 {
-    Begin();
+    Begin(portName);
     link_.StartReading(portName);
     return Wait();
 }
 
-void LinkSession::Begin()
+void LinkSession::Begin(const QString& portName)
 {
+    portName_ = portName;
     ended_ = false;
     result_ = Result();
     monitored_.ResetCounts();
@@ -43,7 +44,7 @@ void LinkSession::Begin()
 
 LinkSession::Result LinkSession::ReadBack(const QString& portName, TEepromImage& moduleImage)
 {
-    Begin();
+    Begin(portName);
     link_.StartReadBack(portName);
     Result result = Wait();
     if (result.end == RunEnd::ReadBackDone)
@@ -70,9 +71,11 @@ LinkSession::Result LinkSession::Wait()
 void LinkSession::OnTimeout()
 {
     // The step is read from the link before the time-out puts both runs back to idle.
-    const QString step = WaitingStep(link_);
+    const TimeOutReport report = ReportTimeOut(link_, portName_);
     link_.Timer1Timer();
-    result_.waitingStep = step;
+    result_.waitingStep = report.step;
+    result_.unexpectedReply = report.unexpectedReply;
+    result_.hint = report.advice;
 }
 
 void LinkSession::AddLine(const QString& text)

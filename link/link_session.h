@@ -30,6 +30,9 @@ public:
         QString text;        // the failure's text; empty on success
         QString hint;        // what to do about a port that failed; may be empty
         QString waitingStep; // after a time-out: the step that got no reply
+        // After a time-out: how the module answered that step when it answered wrongly (empty when
+        // nothing unexpected came); `hint` then says what to do.
+        QString unexpectedReply;
         MonitoredPort::Counts counts;      // what crossed the line
         std::chrono::milliseconds elapsed{0}; // from the start of the run to its end
         bool ok() const
@@ -54,7 +57,7 @@ public:
     void SetTrace(WireTrace* trace) { monitored_.SetTrace(trace); }
 
 private:
-    void Begin();
+    void Begin(const QString& portName);
     Result Wait();
     void OnTimeout();
 
@@ -85,6 +88,7 @@ private:
     bool ended_ = false;
     Result result_;
     std::chrono::steady_clock::time_point started_;
+    QString portName_; // of the run in progress
 };
 
 } // namespace morvel

@@ -22,6 +22,19 @@ inline constexpr char kNoReplyToFrame[] = "no reply to frame %1 of %2";
 inline constexpr char kNoClosingReply[] = "no closing reply after frame %1";
 inline constexpr char kMemoryStopped[] = "the module's memory stopped after %1 of %2 bytes";
 
+// A module that answered a step with something no rule accepts: %1 the step, %2 its last reply
+// as a trace shows bytes.
+inline constexpr char kAnsweredUnexpectedly[] = "the module answered %1, but not as expected (its last reply: %2)";
+inline constexpr char kFrameOf[] = "frame %1 of %2";
+inline constexpr char kCutReply[] = "...";
+// What to do after a time-out; %1 the port.
+inline constexpr char kCheckPowerCableAndPort[] =
+    "Check the module's power, the cable, and that %1 is the module's port.";
+inline constexpr char kCheckModuleAndPort[] =
+    "Check that the module on %1 is a Morvel module and that no other program writes to that port.";
+inline constexpr char kProgramAgain[] =
+    "The module may now hold a mix of old and new settings: program it again.";
+
 // Refusals before the first frame. %1 names a field that would reach the module changed; it may
 // be the victim of a number too long for the slot before it.
 inline constexpr char kSimPinLength[] =
@@ -79,6 +92,10 @@ inline constexpr char kHintProcess[] = "PID %1 (%2)";
 inline constexpr char kHintModemManager[] =
     "ModemManager grabs new ttyACM ports for a few seconds after they are plugged in: wait a "
     "moment, or stop it with \"sudo systemctl stop ModemManager\".";
+// A name that is no serial port (a file, a folder, /dev/null); %1 the name, %2 the ports there are.
+inline constexpr char kHintNotSerialPort[] = "%1 is not a serial port. The ports present now: %2.";
+inline constexpr char kHintNotSerialNoAdapter[] =
+    "%1 is not a serial port, and no serial adapter is connected: plug the adapter in and check its cable.";
 // %1 the port asked for, %2 the ports there are.
 inline constexpr char kHintMissingPort[] = "There is no port %1. The ports present now: %2.";
 inline constexpr char kHintNoAdapter[] =

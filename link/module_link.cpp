@@ -102,7 +102,7 @@ void ModuleLink::StartProgramming(const QString& portName)
     imageOffset_ = 0;
     // The frames carry this copy: a read that completes alongside the run refills the image.
     programmedImage_ = image_;
-    const PortResult written = env_.port.Write(protocol::kStartProgramming);
+    const PortResult written = Write(protocol::kStartProgramming);
     if (!written.ok()) {
         env_.port.Close();
         RefuseProgramming(written);
@@ -155,7 +155,7 @@ void ModuleLink::BeginReading(const QString& portName, ReadTarget target)
         readBytes_.clear();
         // Bytes an earlier exchange left behind would shift the image.
         dataPacket_.Empty();
-        const PortResult written = env_.port.Write(protocol::kReadMemory);
+        const PortResult written = Write(protocol::kReadMemory);
         if (written.ok()) {
             readState_ = ReadState::rsReading;
             readTarget_ = target;
@@ -206,8 +206,19 @@ void ModuleLink::ComDataPacket2CustomStop(const std::string& text)
     }
     if (HandleProgrammingReply(text))
         return;
-    if (readState_ == ReadState::rsReading)
+    if (readState_ == ReadState::rsReading) {
         HandleReadingReply(text);
+        return;
+    }
+    // The framer's call after a cut may bring nothing; the reply before it stays the newest.
+    if (progState_ != ProgState::psIdle && !text.empty())
+        unexpectedReply_ = text;
+}
+
+PortResult ModuleLink::Write(std::string_view bytes)
+{
+    unexpectedReply_.clear();
+    return env_.port.Write(bytes);
 }
 
 void ModuleLink::HandleStartingReply(const std::string& text)
@@ -240,7 +251,7 @@ bool ModuleLink::HandleProgrammingReply(const std::string& text)
     }
     if (progState_ == ProgState::psFinishing && Holds(text, protocol::kStop)) {
         // The module wants the closing command before it confirms; the time-out runs on.
-        const PortResult written = env_.port.Write(protocol::kFinishProgramming);
+        const PortResult written = Write(protocol::kFinishProgramming);
         if (!written.ok())
             EndRunsAfterFailure(written.error);
         return true;
@@ -274,7 +285,7 @@ bool ModuleLink::SendFrame(int n)
     imageOffset_ += payload;
     frame.append(protocol::kStop);
 
-    const PortResult written = env_.port.Write(frame);
+    const PortResult written = Write(frame);
     if (!written.ok()) {
         EndRunsAfterFailure(written.error);
         return false;

@@ -105,6 +105,10 @@ public:
     const QString& progressBar() const { return progressBar_; }
     const std::string& readBytes() const { return readBytes_; }
     const DataPacket& dataPacket() const { return dataPacket_; }
+    // The newest text the reply handler got while a programming run waited, that no rule of the
+    // dispatch accepted ("ERR", a lone "*1"): the module answered, but not as expected. Empty
+    // when nothing such came since the link last wrote to the module.
+    const std::string& unexpectedReply() const { return unexpectedReply_; }
     bool readingBack() const { return readState_ == ReadState::rsReading && readTarget_ == ReadTarget::Caller; }
     // A line of the link's owner (a verification's start and verdict) goes through the link, which
     // keeps the remembered progress line on its line and knows the newest line.
@@ -132,6 +136,8 @@ private:
     bool HandleProgrammingReply(const std::string& text);
     void HandleReadingReply(const std::string& text);
     bool SendFrame(int n); // false when the write failed and the runs have ended
+    // Every write to the module goes through here: what came before it answered the step before.
+    PortResult Write(std::string_view bytes);
     void AddReadByte(char byte);
     void TakeReadImage(TEepromImage& target);
     void FinishRead();
@@ -158,6 +164,7 @@ private:
     QString progressBar_;
     QString newestLine_;
     std::string readBytes_;
+    std::string unexpectedReply_;
     ReadTarget readTarget_ = ReadTarget::Editor;
     TEepromImage readBackImage_;
     std::size_t readBackReplyBytes_ = 0;

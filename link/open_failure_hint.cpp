@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace morvel {
@@ -29,6 +31,8 @@ const QStringList kLockFolders = {
     QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"),
     QStringLiteral("/var/tmp"), QStringLiteral("/var/lock/lockdev"), QDir::tempPath()};
 constexpr qint64 kLockFileReadLimit = 64;
+// The system's class of terminal devices, serial ports among them.
+constexpr char kTerminalClass[] = "tty";
 // Groups whose members can read raw disks or memory, or become root: joining one to reach a
 // serial port would give a user far more than the port.
 const QStringList kAdministratorsGroups = {
@@ -75,6 +79,19 @@ long LockOwner(const QString& lockFile)
     return head.left(digits).toLong();
 }
 
+// Whether the process holds the device open; nothing when its descriptors cannot be read (another
+// user's process, to all but root).
+std::optional<bool> HoldsOpen(long pid, const QString& canonicalPath)
+{
+    const QDir descriptors(kProcFolder + QString::number(pid) + QStringLiteral("/fd"));
+    if (!descriptors.isReadable())
+        return std::nullopt;
+    const QStringList entries = descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
+        return QFileInfo(descriptors.filePath(entry)).symLinkTarget() == canonicalPath;
+    });
+}
+
 QList<long> LockOwners(const QString& devicePath, const QString& canonicalPath)
 {
     QStringList names = {LockName(devicePath)};
@@ -84,8 +101,12 @@ QList<long> LockOwners(const QString& devicePath, const QString& canonicalPath)
     for (const QString& folder : kLockFolders) {
         for (const QString& name : names) {
             const long pid = LockOwner(folder + u'/' + name);
-            if (IsRunning(pid) && !owners.contains(pid))
-                owners << pid;
+            if (!IsRunning(pid) || owners.contains(pid))
+                continue;
+            // A stale lock can name a PID the system has given to an unrelated program since.
+            if (!canonicalPath.isEmpty() && HoldsOpen(pid, canonicalPath) == false)
+                continue;
+            owners << pid;
         }
     }
     return owners;
@@ -102,12 +123,7 @@ QList<long> DescriptorHolders(const QString& canonicalPath)
         const long pid = process.toLong(&isNumber);
         if (!isNumber || pid == ::getpid())
             continue;
-        const QDir descriptors(kProcFolder + process + QStringLiteral("/fd"));
-        const QStringList entries = descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-        const bool holds = std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
-            return QFileInfo(descriptors.filePath(entry)).symLinkTarget() == canonicalPath;
-        });
-        if (holds)
+        if (HoldsOpen(pid, canonicalPath) == true)
             holders << pid;
     }
     return holders;
@@ -119,6 +135,39 @@ QString ListedProcesses(const QList<ProcessName>& processes)
     for (const ProcessName& process : processes)
         named << Text(texts::kHintProcess).arg(process.pid).arg(process.command);
     return named.join(QStringLiteral(", "));
+}
+
+// A character device the system files under another class than terminals (/dev/null, /dev/zero
+// are "mem"). Pseudo-terminals have no entry there, and count as terminals.
+bool IsOtherDevice(dev_t device)
+{
+    const QString subsystem = QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(device)).arg(minor(device));
+    const QString target = QFileInfo(subsystem).symLinkTarget();
+    return !target.isEmpty() && QFileInfo(target).fileName() != QLatin1String(kTerminalClass);
+}
+
+// A serial port is a character device that is a terminal: a file, a folder or a pipe is none, nor
+// is a device that refuses the terminal settings (/dev/null). A bare name that is no device under
+// /dev but a file in the current folder (a settings file typed after --port) is none either.
+bool IsNotASerialPort(const QString& portName, int errorNumber)
+{
+    struct stat node {};
+    if (::stat(QFile::encodeName(DevicePath(portName)).constData(), &node) == 0)
+        return !S_ISCHR(node.st_mode) || errorNumber == ENOTTY || IsOtherDevice(node.st_rdev);
+    return !portName.contains(u'/') && ::stat(QFile::encodeName(portName).constData(), &node) == 0;
+}
+
+// Every running process by its command name.
+QList<ProcessName> RunningProcesses()
+{
+    QList<ProcessName> running;
+    for (const QString& process : QDir(kProcFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const long pid = process.toLong(&isNumber);
+        if (isNumber)
+            running << ProcessName{pid, CommandOf(pid)};
+    }
+    return running;
 }
 
 QString UserName()
@@ -188,6 +237,8 @@ QString InUseHint(const QString& devicePath, const QList<ProcessName>& holders)
     const QString named = NamedDevice(devicePath);
     const QString who = holders.isEmpty() ? Text(texts::kHintInUseUnknown).arg(named)
                                           : Text(texts::kHintInUseBy).arg(named, ListedProcesses(holders));
+    if (!ModemManagerMayHold(QFileInfo(devicePath).canonicalFilePath(), RunningProcesses()))
+        return who;
     return who + u' ' + Text(texts::kHintModemManager);
 }
 
@@ -221,6 +272,8 @@ QList<ProcessName> ProcessesHoldingPort(const QString& devicePath)
 
 QString OpenFailureHint(const QString& portName, int errorNumber, const PortLister& listPorts)
 {
+    if (!portName.isEmpty() && IsNotASerialPort(portName, errorNumber))
+        return NotASerialPortHint(portName, listPorts);
     const QString devicePath = DevicePath(portName);
     struct stat device {};
     const QByteArray path = QFile::encodeName(devicePath);

@@ -3,10 +3,16 @@
 #include "link/link_texts.h"
 #include "link/module_link.h"
 #include "link/protocol.h"
+#include "link/wire_trace.h"
+
+#include <QStringList>
 
 namespace morvel {
 
 namespace {
+
+// A reply no rule accepted is shown by at most its last this many bytes.
+constexpr std::size_t kShownReplyBytes = 40;
 
 QString Text(const char* utf8)
 {
@@ -16,6 +22,29 @@ QString Text(const char* utf8)
 QString Command(std::string_view command)
 {
     return QString::fromLatin1(command.data(), qsizetype(command.size()));
+}
+
+// The step a programming run waits at, as the module answered it: ""*2*1"", "frame 3 of 27".
+QString AnsweredStep(const ModuleLink& link)
+{
+    if (link.progState() == ProgState::psStarting)
+        return u'"' + Command(protocol::kStartProgramming) + u'"';
+    return Text(texts::kFrameOf).arg(link.frameCount() + 1).arg(protocol::kFrames);
+}
+
+// At most the last kShownReplyBytes bytes, as a trace shows them.
+QString ShownReply(std::string_view reply)
+{
+    const bool cut = reply.size() > kShownReplyBytes;
+    if (cut)
+        reply.remove_prefix(reply.size() - kShownReplyBytes);
+    return (cut ? Text(texts::kCutReply) : QString()) + QString::fromStdString(PrintableBytes(reply));
+}
+
+// Frames that went out in the programming run in progress: the module may have stored them.
+bool FramesWentOut(const ModuleLink& link)
+{
+    return link.progState() == ProgState::psSending || link.progState() == ProgState::psFinishing;
 }
 
 } // namespace
@@ -40,6 +69,24 @@ QString WaitingStep(const ModuleLink& link)
     if (gathered == 0)
         return Text(texts::kNoReplyTo).arg(Command(protocol::kReadMemory));
     return Text(texts::kMemoryStopped).arg(gathered).arg(protocol::kReadReplyMinimum);
+}
+
+TimeOutReport ReportTimeOut(const ModuleLink& link, const QString& portName)
+{
+    TimeOutReport report;
+    report.step = WaitingStep(link);
+    QStringList advice;
+    if (!link.unexpectedReply().empty()) {
+        report.unexpectedReply =
+            Text(texts::kAnsweredUnexpectedly).arg(AnsweredStep(link), ShownReply(link.unexpectedReply()));
+        advice << Text(texts::kCheckModuleAndPort).arg(portName);
+    } else {
+        advice << Text(texts::kCheckPowerCableAndPort).arg(portName);
+    }
+    if (FramesWentOut(link))
+        advice << Text(texts::kProgramAgain);
+    report.advice = advice.join(u'\n');
+    return report;
 }
 
 } // namespace morvel

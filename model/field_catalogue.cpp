@@ -274,12 +274,20 @@ std::vector<FieldBit> ReactionBits(std::uint8_t hiddenBits, bool exitTimeBit)
 }
 
 // The boxes of the notification dialog, user by user: SMS, then CLIP.
+// A bit whose being set informs a user, by SMS or by a CLIP call.
+FieldBit Informs(int user, bool bySms, FieldBit bit)
+{
+    bit.user = user;
+    bit.sendsSms = bySms;
+    return bit;
+}
+
 std::vector<FieldBit> NotificationDialogBoxes()
 {
     std::vector<FieldBit> bits;
     for (int user = 1; user <= kUserCount; ++user) {
-        bits.push_back(DialogBit(ro::NotifySmsBit(user), "SMS user " + Num(user), "ChBUS" + Num(user) + "SMS"));
-        bits.push_back(DialogBit(ro::NotifyClipBit(user), "CLIP user " + Num(user), "ChBUS" + Num(user) + "Clip"));
+        bits.push_back(Informs(user, true, DialogBit(ro::NotifySmsBit(user), "SMS user " + Num(user), "ChBUS" + Num(user) + "SMS")));
+        bits.push_back(Informs(user, false, DialogBit(ro::NotifyClipBit(user), "CLIP user " + Num(user), "ChBUS" + Num(user) + "Clip")));
     }
     return bits;
 }
@@ -289,7 +297,7 @@ std::vector<FieldBit> NotificationBits(bool clipOffered)
 {
     std::vector<FieldBit> bits = NotificationDialogBoxes();
     for (FieldBit& bit : bits) {
-        if (bit.meaning.starts_with("CLIP"))
+        if (!bit.sendsSms)
             bit.offered = clipOffered;
     }
     return bits;
@@ -310,7 +318,8 @@ std::vector<FieldBit> FlagBits()
         ShownBit(ro::kFlagOutput2BySms, "output 2 by SMS", "ChBFlags_1", kOutputsPage, output(2), "Enable/Disable output 2 by SMS"),
         ShownBit(ro::kFlagOutput1AutoOff, "output 1 off by time", "ChBFlags_2", kOutputsPage, output(1), "Auto Disable output 1 by time"),
         ShownBit(ro::kFlagOutput2AutoOff, "output 2 off by time", "ChBFlags_3", kOutputsPage, output(2), "Auto Disable output 2 by time"),
-        ShownBit(ro::kFlagPeriodicReport, "periodic report", "ChBFlags_4", kBasicPage, {Str(kReportGroup)}, kSendReportEvery),
+        Informs(1, true, ShownBit(ro::kFlagPeriodicReport, "periodic report", "ChBFlags_4", kBasicPage, {Str(kReportGroup)},
+                                  kSendReportEvery)),
         ShownBit(ro::kFlagSmsProgramming, "SMS programming", "ChBFlags_5", kBasicPage, {Str(kSmsProgrammingGroup)},
                  "Enable SMS programming"),
         HiddenBit(ro::kFlagUnusedBit6, "unused bit 6", {}, "bit 6, " + Str(kNotShown)),
@@ -329,9 +338,13 @@ std::vector<FieldBit> ClipBits(bool userFlags)
     for (std::size_t bit = 0; bit < captions.size(); ++bit)
         bits.push_back(ShownBit(static_cast<std::uint8_t>(1u << bit), Str(kClipMeanings[bit]), prefix + Num(int(bit)),
                                 kBasicPage, groups, captions[bit]));
+    for (FieldBit& bit : bits) {
+        if (bit.mask == ro::kClipReportToUser1) // the report goes to user 1 by SMS
+            bit = Informs(1, true, bit);
+    }
     if (userFlags)
-        bits.push_back(ShownBit(ro::kClipForwardUnknownSms, "forward unidentified SMS to user 1", prefix + "7",
-                                kBasicPage, {Str(kUnidentifiedSmsGroup)}, "Send unidentified SMS to USER 1"));
+        bits.push_back(Informs(1, true, ShownBit(ro::kClipForwardUnknownSms, "forward unidentified SMS to user 1", prefix + "7",
+                                                 kBasicPage, {Str(kUnidentifiedSmsGroup)}, "Send unidentified SMS to USER 1")));
     else
         bits.push_back(HiddenBit(ro::kClipForwardUnknownSms, "hidden bit 7", prefix + "7", "bit 7, " + Str(kNotShown),
                                  "ClipNotVerif7"));

@@ -57,6 +57,11 @@ struct FieldBit {
     bool offered = true;
     std::vector<std::string> groups; // the captions the box stands under, outermost first
     std::string label;               // the box's own caption, exactly as shown; "" none
+    // The user (1 to 4) the module informs while the bit is set, by SMS, CLIP call or report;
+    // 0 for a bit that informs nobody.
+    int user = 0;
+    // Informing that user means an SMS, which goes out through the SMS centre.
+    bool sendsSms = false;
 };
 
 // Which characters the window lets the operator type into a text field.

@@ -1,5 +1,7 @@
 #include "model/file_replace.h"
 
+#include "model/model_texts.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -25,6 +27,11 @@ std::string SystemReason(int error)
 FileError CannotCreate(const std::filesystem::path& file, int error)
 {
     return {"Cannot create file \"" + PathText(file) + "\". " + SystemReason(error), {}};
+}
+
+FileError NotAFile(const std::filesystem::path& file)
+{
+    return {"Cannot create file \"" + PathText(file) + "\". " + model_text::kNotAFileToReplace, {}};
 }
 
 FileError WriteError(int error)
@@ -141,6 +148,10 @@ void FlushDirectoryOf(const std::filesystem::path& target)
 std::optional<FileError> ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
 {
     const std::filesystem::path target = ResolvedTarget(file);
+    // The rename below would put a plain file in the place of a device or a pipe.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return S_ISDIR(existing.st_mode) ? CannotCreate(file, EISDIR) : NotAFile(file);
     // The rename below would replace a file the user may not write (a read-only copy kept as a
     // reference): refuse it as opening that file for writing would.
     if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)

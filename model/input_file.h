@@ -20,7 +20,8 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     // Empty once the file is open; otherwise the system's reason ("No such file or directory").
-    // A folder is refused as "Is a directory".
+    // A folder is refused as "Is a directory"; a device, a pipe or a socket, which would be read
+    // for ever or hand out endless bytes, with model_text's reason (kIsDevice, kIsFifo, ...).
     const std::string& openError() const { return openError_; }
 
     // Up to buffer.size() bytes, 0 at the end of the file; nothing when the read fails, with the

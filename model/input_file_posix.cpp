@@ -1,5 +1,7 @@
 #include "model/input_file.h"
 
+#include "model/model_texts.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -18,20 +20,50 @@ std::string SystemReason(int error)
     return std::generic_category().message(error);
 }
 
+
+// Why a name that is not a regular file is not read; null for a regular file. A directory is
+// the system's own EISDIR.
+const char* NotARegularFile(mode_t mode)
+{
+    if (S_ISREG(mode) || S_ISDIR(mode))
+        return nullptr;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return model_text::kIsDevice;
+    if (S_ISFIFO(mode))
+        return model_text::kIsFifo;
+    if (S_ISSOCK(mode))
+        return model_text::kIsSocket;
+    return model_text::kIsOther;
+}
+
 } // namespace
 
 InputFile::InputFile(const std::filesystem::path& file)
-    : handle_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    : handle_(kClosed)
 {
+    // Looked at before it is opened: opening a serial device already switches its lines.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0) {
+        if (const char* why = NotARegularFile(status.st_mode)) {
+            openError_ = why;
+            return;
+        }
+    }
+    // Without waiting and without becoming anyone's terminal, should the name have changed.
+    handle_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle_ < 0) {
         openError_ = SystemReason(errno);
         return;
     }
-    struct stat status {};
-    if (::fstat(int(handle_), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (::fstat(int(handle_), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            openError_ = SystemReason(EISDIR);
+        else if (const char* why = NotARegularFile(status.st_mode))
+            openError_ = why;
+    }
+    if (!openError_.empty()) {
         ::close(int(handle_));
         handle_ = kClosed;
-        openError_ = SystemReason(EISDIR);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/input_file.h"
 
+#include "model/model_texts.h"
 #include "model/win32_text.h"
 
 #include <cerrno>
@@ -30,8 +31,17 @@ InputFile::InputFile(const std::filesystem::path& file)
     }
     const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
         openError_ = Win32Reason(GetLastError());
+        return;
+    }
+    // A port ("COM3") or a pipe would be read for ever: only a file on a disk is read.
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        openError_ = type == FILE_TYPE_PIPE ? model_text::kIsFifo : model_text::kIsDevice;
+        return;
+    }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/file_replace.h"
 #include "model/input_file.h"
+#include "model/model_texts.h"
 #include "model/settings_stream.h"
 
 #include <string>
@@ -42,7 +43,9 @@ std::optional<FileError> ReadSettingsFile(const std::filesystem::path& file, TSe
     const auto readChunk = [&](std::span<std::uint8_t> buffer) { return input.Read(buffer, readError); };
     std::optional<FileError> failure = InflateSettings(readChunk, record, notes);
     if (failure && !readError.empty())
-        failure->detail = "cannot read the file: " + readError;
+        failure->detail = model_text::Filled(model_text::kCannotRead, PathText(file), readError);
+    else if (failure)
+        failure->detail = model_text::Filled(model_text::kNotASettingsFile, PathText(file), failure->detail);
     return failure;
 }
 

@@ -21,6 +21,9 @@ inline constexpr std::size_t kSettingsStreamLimit = 2 * kSettingsContentLimit;
 
 // What went wrong: `message` is the text the window shows ("Error", "Stream write error",
 // "Cannot create file ..."), `detail` the precise reason, empty when the message says it all.
+// A file whose content is no settings has the bare message "Error" (model_text::kUnreadableContent)
+// and the whole story in the detail: "FILE is not a Morvel settings file, or it is damaged
+// (truncated)".
 struct FileError {
     std::string message;
     std::string detail;
@@ -35,10 +38,12 @@ inline std::string PathText(const std::filesystem::path& file)
 
 // Writes record copy + notes as one zlib stream; safe replace (temporary file beside the target,
 // flushed, then renamed over it). On failure an existing file is untouched and nothing is left over.
+// A device, a pipe or a directory of that name is refused.
 std::optional<FileError> WriteSettingsFile(TSettingsRecord record, const TUserNotes& notes,
                                            const std::filesystem::path& file);
 
-// All or nothing: on success fills record and notes; on failure leaves both untouched.
+// All or nothing: on success fills record and notes; on failure leaves both untouched. Only a
+// regular file is read: a device, a pipe or a socket is refused before anything is read from it.
 std::optional<FileError> ReadSettingsFile(const std::filesystem::path& file, TSettingsRecord& record,
                                           TUserNotes& notes);
 

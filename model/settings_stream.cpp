@@ -1,5 +1,7 @@
 #include "model/settings_stream.h"
 
+#include "model/model_texts.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,26 +13,29 @@ namespace morvel {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 16 * 1024;
-const char* const kErrorMessage = "Error";
-const char* const kWriteErrorMessage = "Stream write error";
+namespace text = model_text;
 
-FileError DamagedStream(std::string detail)
+constexpr std::size_t kChunkSize = 16 * 1024;
+// The low half of a zlib stream's first byte names its method; 8 is deflate, the only one.
+constexpr std::uint8_t kMethodMask = 0x0F;
+constexpr std::uint8_t kDeflateMethod = 8;
+
+FileError DamagedStream(std::string reason)
 {
-    return {kErrorMessage, std::move(detail)};
+    return {text::kUnreadableContent, std::move(reason)};
 }
 
 // zlib's own wording decides whether the stream was ours at all or damaged on the way.
 FileError FromInflateError(const z_stream& stream, int status)
 {
     if (status == Z_NEED_DICT)
-        return DamagedStream("not a settings file: the zlib stream needs a preset dictionary");
+        return DamagedStream(text::kPresetDictionary);
     const std::string reason = stream.msg != nullptr ? stream.msg : "unknown zlib error";
     if (reason == "incorrect header check" || reason == "unknown compression method" || reason == "invalid window size")
-        return DamagedStream("not a zlib stream");
+        return DamagedStream(text::kNotZlib);
     if (reason == "incorrect data check")
-        return DamagedStream("checksum mismatch");
-    return DamagedStream("damaged zlib stream: " + reason);
+        return DamagedStream(text::kChecksumMismatch);
+    return DamagedStream(text::Filled(text::kDamagedStream, reason));
 }
 
 // Owns a z_stream set up for inflating and ends it on every path.
@@ -62,12 +67,15 @@ private:
     bool ok_ = false;
 };
 
-std::string EndsEarly(std::size_t contentBytes)
+// Why a stream whose bytes ran out before its end is refused: nothing at all, a single byte
+// that cannot begin a zlib stream, or a stream cut short.
+FileError EndedEarly(std::size_t streamBytes, std::uint8_t firstByte)
 {
-    if (contentBytes < kSettingsContentSize)
-        return "settings file ends after " + std::to_string(contentBytes) + " of " +
-               std::to_string(kSettingsContentSize) + " bytes";
-    return "zlib stream is cut off before its end";
+    if (streamBytes == 0)
+        return DamagedStream(text::kEmpty);
+    if (streamBytes == 1 && (firstByte & kMethodMask) != kDeflateMethod)
+        return DamagedStream(text::kNotZlib);
+    return DamagedStream(text::kTruncated);
 }
 
 } // namespace
@@ -81,7 +89,7 @@ std::optional<FileError> DeflateSettings(const TSettingsRecord& record, const TU
 
     Deflater deflater;
     if (!deflater.ok())
-        return FileError{kWriteErrorMessage, "cannot start zlib compression"};
+        return FileError{text::kStreamWriteError, "cannot start zlib compression"};
     z_stream& stream = deflater.stream();
     stream.next_in = content.data();
     stream.avail_in = static_cast<uInt>(content.size());
@@ -93,10 +101,10 @@ std::optional<FileError> DeflateSettings(const TSettingsRecord& record, const TU
         stream.avail_out = static_cast<uInt>(chunk.size());
         status = deflate(&stream, Z_FINISH);
         if (status != Z_OK && status != Z_STREAM_END)
-            return FileError{kWriteErrorMessage, "zlib compression failed"};
+            return FileError{text::kStreamWriteError, "zlib compression failed"};
         const std::size_t produced = chunk.size() - stream.avail_out;
         if (!write(std::span<const std::uint8_t>(chunk.data(), produced)))
-            return FileError{kWriteErrorMessage, {}};
+            return FileError{text::kStreamWriteError, {}};
     }
     return std::nullopt;
 }
@@ -117,7 +125,7 @@ std::optional<FileError> InflateSettings(const ChunkReader& read, TSettingsRecor
 {
     Inflater inflater;
     if (!inflater.ok())
-        return DamagedStream("cannot start zlib decompression");
+        return DamagedStream(text::kCannotInflate);
     z_stream& stream = inflater.stream();
 
     std::array<std::uint8_t, kSettingsContentSize> content{};
@@ -125,17 +133,20 @@ std::optional<FileError> InflateSettings(const ChunkReader& read, TSettingsRecor
     std::array<std::uint8_t, kChunkSize> overflow; // content past the two blocks, thrown away
     std::size_t contentBytes = 0;
     std::size_t streamBytes = 0;
+    std::uint8_t firstByte = 0;
 
     for (;;) {
         if (stream.avail_in == 0) {
             const std::optional<std::size_t> got = read(input);
             if (!got)
-                return DamagedStream("the file could not be read to its end");
+                return DamagedStream(text::kUnreadable);
             if (*got == 0)
-                return DamagedStream(contentBytes == 0 && streamBytes < 2 ? "not a zlib stream" : EndsEarly(contentBytes));
+                return EndedEarly(streamBytes, firstByte);
+            if (streamBytes == 0)
+                firstByte = input[0];
             streamBytes += *got;
             if (streamBytes > kSettingsStreamLimit)
-                return DamagedStream("zlib stream goes on past " + std::to_string(kSettingsStreamLimit) + " bytes");
+                return DamagedStream(text::Filled(text::kStreamTooLong, std::to_string(kSettingsStreamLimit)));
             stream.next_in = input.data();
             stream.avail_in = static_cast<uInt>(*got);
         }
@@ -148,7 +159,7 @@ std::optional<FileError> InflateSettings(const ChunkReader& read, TSettingsRecor
         const int status = inflate(&stream, Z_NO_FLUSH);
         contentBytes += room - stream.avail_out;
         if (contentBytes > kSettingsContentLimit)
-            return DamagedStream("settings file content goes on past " + std::to_string(kSettingsContentLimit) + " bytes");
+            return DamagedStream(text::Filled(text::kContentTooLong, std::to_string(kSettingsContentLimit)));
         if (status == Z_STREAM_END)
             break;
         // Z_BUF_ERROR only says that no progress was possible without more input, fetched above.
@@ -157,7 +168,8 @@ std::optional<FileError> InflateSettings(const ChunkReader& read, TSettingsRecor
             return FromInflateError(stream, status);
     }
     if (contentBytes < kSettingsContentSize)
-        return DamagedStream(EndsEarly(contentBytes));
+        return DamagedStream(text::Filled(text::kWrongContentSize, std::to_string(contentBytes),
+                                          std::to_string(kSettingsContentSize)));
 
     std::copy_n(content.begin(), kRecordSize, record.bytes.begin());
     std::copy_n(content.begin() + kRecordSize, kNotesSize, notes.bytes.begin());

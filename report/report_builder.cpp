@@ -179,7 +179,7 @@ ReportSection Builder::Basic() const
     if (ListedBits("Flags", ro::kFlagPeriodicReport) || Listed({"ReportPeriod"})) {
         const QString every = T(text::kHours).arg(fields_.Byte("ReportPeriod"));
         add(text::kPeriodicReport, BitSet("Flags", ro::kFlagPeriodicReport)
-                                       ? T(text::kReportEvery).arg(every, users_.Named(1))
+                                       ? T(text::kReportEvery).arg(every, users_.Recipient(1))
                                        : T(text::kOff));
     }
     if (Listed({"ClipRejectTime", "CallTime"}))
@@ -191,7 +191,7 @@ ReportSection Builder::Basic() const
         add(text::kCallFromUnknown, CallWords(fields_.Byte("ClipUnknownFlags") & kCallOptions, users_));
     if (ListedBits("ClipUserFlags", ro::kClipForwardUnknownSms))
         add(text::kUnidentifiedSms, BitSet("ClipUserFlags", ro::kClipForwardUnknownSms)
-                                        ? T(text::kForwardedTo).arg(users_.Named(1))
+                                        ? T(text::kForwardedTo).arg(users_.Recipient(1))
                                         : T(text::kNotForwarded));
     if (ListedBits("Flags", ro::kFlagSmsProgramming) || Listed({"SmsAccessCode"})) {
         QString programming = T(text::kOff);
@@ -201,11 +201,11 @@ ReportSection Builder::Basic() const
         add(text::kSmsProgramming, programming);
     }
     if (Listed({"EntryTime"}))
-        add(text::kEntryTime, QString::number(fields_.Byte("EntryTime")));
+        add(text::kEntryTime, Seconds(fields_.Byte("EntryTime")));
     if (Listed({"ExitTime"}))
-        add(text::kExitTime, QString::number(fields_.Byte("ExitTime")));
+        add(text::kExitTime, Seconds(fields_.Byte("ExitTime")));
     if (Listed({"SirenTime"}))
-        add(text::kSirenTime, QString::number(fields_.Byte("SirenTime")));
+        add(text::kSirenTime, Seconds(fields_.Byte("SirenTime")));
     const std::string armDisarmEdge2 = Indexed("SpecialOutputReaction", ro::kSpecialArmDisarm, 2);
     if (ListedBits(armDisarmEdge2, ro::kReactionDelayed))
         add(text::kExitTimeFunction, T(BitSet(armDisarmEdge2, ro::kReactionDelayed) ? text::kOn : text::kOff));

@@ -9,7 +9,8 @@
 
 // A job report as content, before it becomes HTML or a PDF: a title, header facts and
 // sections of paragraphs, sub-headings, label-value lists and tables. Texts are plain; a line
-// break inside a text breaks the line where it is printed.
+// break inside a text breaks the line where it is printed. `newPage` starts a heading or a table
+// on a new page; the PDF's layout sets it where a page's end would cut a table or one of its rows.
 namespace morvel {
 
 struct ReportFact {
@@ -19,12 +20,14 @@ struct ReportFact {
 
 struct ReportFacts {
     std::vector<ReportFact> facts;
+    bool newPage = false;
 };
 
 struct ReportTable {
     QStringList header;
     std::vector<int> widths; // per column, percent of the page width
     std::vector<QStringList> rows;
+    bool newPage = false;
 };
 
 struct ReportParagraph {
@@ -33,6 +36,7 @@ struct ReportParagraph {
 
 struct ReportSubheading {
     QString text;
+    bool newPage = false;
 };
 
 using ReportBlock = std::variant<ReportParagraph, ReportSubheading, ReportFacts, ReportTable>;
@@ -40,6 +44,7 @@ using ReportBlock = std::variant<ReportParagraph, ReportSubheading, ReportFacts,
 struct ReportSection {
     QString heading;
     std::vector<ReportBlock> blocks;
+    bool newPage = false; // before the heading
 };
 
 struct ReportDocument {

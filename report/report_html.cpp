@@ -15,6 +15,8 @@ const QString kStyle = QStringLiteral(
     "h3 { font-size: 9.5pt; margin-top: 8pt; margin-bottom: 3pt; }\n"
     "p { margin-top: 3pt; margin-bottom: 3pt; }\n"
     "table { border-collapse: collapse; margin-bottom: 4pt; }\n"
+    "thead { display: table-header-group; }\n"
+    "tr { break-inside: avoid; page-break-inside: avoid; }\n"
     "table.grid th, table.grid td { border: 1px solid #808080; padding: 3px 5px; vertical-align: top; text-align: left; }\n"
     "table.grid th { background-color: #e6e6e6; font-weight: bold; }\n"
     "table.facts td { padding: 1px 5px; vertical-align: top; }\n"
@@ -28,9 +30,15 @@ QString Escaped(const QString& text)
     return escaped;
 }
 
-QString Facts(const std::vector<ReportFact>& facts)
+// The style attribute of an element that starts a new page, or nothing.
+QString NewPage(bool newPage)
 {
-    QString html = QStringLiteral("<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">\n");
+    return newPage ? QStringLiteral(" style=\"page-break-before: always\"") : QString();
+}
+
+QString Facts(const std::vector<ReportFact>& facts, bool newPage = false)
+{
+    QString html = u"<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"" % NewPage(newPage) % u">\n";
     for (const ReportFact& fact : facts)
         html += u"<tr><td class=\"label\" width=\"34%\">" % Escaped(fact.label) % u"</td><td>" % Escaped(fact.value)
                 % u"</td></tr>\n";
@@ -39,8 +47,8 @@ QString Facts(const std::vector<ReportFact>& facts)
 
 QString Table(const ReportTable& table)
 {
-    QString html = QStringLiteral(
-        "<table class=\"grid\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<thead><tr>");
+    QString html = u"<table class=\"grid\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\""
+                   % NewPage(table.newPage) % u">\n<thead><tr>";
     for (qsizetype i = 0; i < table.header.size(); ++i) {
         const int width = std::size_t(i) < table.widths.size() ? table.widths[std::size_t(i)] : 0;
         html += (width > 0 ? u"<th width=\"" % QString::number(width) % u"%\">" : QStringLiteral("<th>"))
@@ -61,9 +69,9 @@ QString Block(const ReportBlock& block)
     if (const auto* paragraph = std::get_if<ReportParagraph>(&block))
         return u"<p>" % Escaped(paragraph->text) % u"</p>\n";
     if (const auto* heading = std::get_if<ReportSubheading>(&block))
-        return u"<h3>" % Escaped(heading->text) % u"</h3>\n";
+        return u"<h3" % NewPage(heading->newPage) % u">" % Escaped(heading->text) % u"</h3>\n";
     if (const auto* facts = std::get_if<ReportFacts>(&block))
-        return Facts(facts->facts);
+        return Facts(facts->facts, facts->newPage);
     return Table(std::get<ReportTable>(block));
 }
 
@@ -79,7 +87,7 @@ QString ReportHtml(const ReportDocument& report)
         html += u"<p class=\"note\">" % Escaped(note) % u"</p>\n";
     for (const ReportSection& section : report.sections) {
         if (!section.heading.isEmpty())
-            html += u"<h2>" % Escaped(section.heading) % u"</h2>\n";
+            html += u"<h2" % NewPage(section.newPage) % u">" % Escaped(section.heading) % u"</h2>\n";
         for (const ReportBlock& block : section.blocks)
             html += Block(block);
     }

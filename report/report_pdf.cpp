@@ -15,6 +15,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+#include <limits>
+
 namespace morvel {
 
 namespace {
@@ -45,69 +48,161 @@ QFont ReportFont(int points)
 
 qreal Dots(qreal points) { return points * kDotsPerInch / kPointsPerInch; }
 
-// Relayouts to try before the pages are printed as they stand: each moves one table.
-constexpr int kMaxTableMoves = 32;
+// Relayouts to try before the pages are printed as they stand: each moves one table or one row.
+constexpr int kMaxMoves = 64;
 
 int PageOf(qreal y, qreal pageHeight) { return int(y / pageHeight); }
 
-void BreakPageBefore(QTextTable& table)
-{
-    QTextTableFormat format = table.format();
-    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    table.setFormat(format);
-}
+// A heading (below the title) or a table of the report, where a page may be made to begin, in the
+// order the document shows them: `newPage` is its flag; `section` and `block` find a table's
+// block (null for the header's facts, which open the first page).
+struct BreakPlace {
+    bool* newPage = nullptr;
+    ReportSection* section = nullptr;
+    std::size_t block = 0;
+};
 
-void BreakPageBefore(const QTextBlock& block)
+std::vector<BreakPlace> BreakPlaces(ReportDocument& report)
 {
-    QTextBlockFormat format;
-    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    QTextCursor(block).mergeBlockFormat(format);
-}
-
-// Moves the first table that a page's end would cut (or that a page's end parts from the heading
-// right above it) to the next page, heading and all; false when there is none. A table longer
-// than a page stays where it is.
-bool MoveOneCutTable(QTextDocument& document, qreal pageHeight)
-{
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
-    QTextBlock heading;
-    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
-        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
-        if (table == nullptr) {
-            const QTextBlock block = it.currentBlock();
-            heading = block.isValid() && block.blockFormat().headingLevel() > 0 ? block : QTextBlock();
-            continue;
+    std::vector<BreakPlace> places{BreakPlace{}}; // the header's facts
+    for (ReportSection& section : report.sections) {
+        if (!section.heading.isEmpty())
+            places.push_back({&section.newPage, &section, 0});
+        for (std::size_t i = 0; i < section.blocks.size(); ++i) {
+            ReportBlock& block = section.blocks[i];
+            if (auto* heading = std::get_if<ReportSubheading>(&block))
+                places.push_back({&heading->newPage, &section, i});
+            else if (auto* facts = std::get_if<ReportFacts>(&block))
+                places.push_back({&facts->newPage, &section, i});
+            else if (auto* table = std::get_if<ReportTable>(&block))
+                places.push_back({&table->newPage, &section, i});
         }
-        const QRectF box = layout->frameBoundingRect(table);
-        const QTextBlock above = heading;
-        heading = QTextBlock();
-        if (box.height() >= pageHeight)
+    }
+    return places;
+}
+
+// The laid-out counterparts of BreakPlaces(): a heading block or a table.
+struct LaidOutItem {
+    QTextBlock heading;
+    QTextTable* table = nullptr;
+};
+
+std::vector<LaidOutItem> LaidOutItems(QTextDocument& document)
+{
+    std::vector<LaidOutItem> items;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            items.push_back({{}, table});
+        else if (it.currentBlock().isValid() && it.currentBlock().blockFormat().headingLevel() > 1)
+            items.push_back({it.currentBlock(), nullptr});
+    }
+    return items;
+}
+
+// Where a table row's lines are on the page: from the top of its cells' first blocks to the
+// bottom of their last ones.
+struct RowSpan {
+    qreal top = std::numeric_limits<qreal>::max();
+    qreal bottom = std::numeric_limits<qreal>::lowest();
+};
+
+RowSpan SpanOf(QAbstractTextDocumentLayout& layout, const QTextTable& table, int row)
+{
+    RowSpan span;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        span.top = std::min(span.top, layout.blockBoundingRect(cell.firstCursorPosition().block()).top());
+        span.bottom = std::max(span.bottom, layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+    }
+    return span;
+}
+
+bool IsCut(qreal top, qreal bottom, qreal pageHeight)
+{
+    return PageOf(top, pageHeight) != PageOf(bottom - 1, pageHeight);
+}
+
+// The table block split before its body row `row` (counted without the header): the rows from
+// there go to a table of their own on a new page, under the same header.
+void SplitBefore(ReportSection& section, std::size_t block, std::size_t row)
+{
+    ReportBlock rest = section.blocks[block];
+    if (auto* table = std::get_if<ReportTable>(&section.blocks[block])) {
+        auto& restRows = std::get<ReportTable>(rest).rows;
+        restRows.erase(restRows.begin(), restRows.begin() + std::ptrdiff_t(row));
+        table->rows.resize(row);
+        std::get<ReportTable>(rest).newPage = true;
+    } else if (auto* facts = std::get_if<ReportFacts>(&section.blocks[block])) {
+        auto& restFacts = std::get<ReportFacts>(rest).facts;
+        restFacts.erase(restFacts.begin(), restFacts.begin() + std::ptrdiff_t(row));
+        facts->facts.resize(row);
+        std::get<ReportFacts>(rest).newPage = true;
+    }
+    section.blocks.insert(section.blocks.begin() + std::ptrdiff_t(block) + 1, std::move(rest));
+}
+
+// Changes `report` so that the first place its layout cuts wrongly begins a new page: a table
+// shorter than a page that a page's end would cut, or part from the heading right above it,
+// moves to the next page with that heading; a longer table is split before the first row a
+// page's end would cut (a row longer than a page stays). False when no place is cut.
+bool MoveFirstCut(ReportDocument& report, QTextDocument& document, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    const std::vector<LaidOutItem> items = LaidOutItems(document);
+    std::vector<BreakPlace> places = BreakPlaces(report);
+    if (items.size() != places.size())
+        return false; // the layout's items do not match the report's: print as laid out
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QTextTable* table = items[i].table;
+        if (table == nullptr || places[i].newPage == nullptr)
             continue;
-        const int last = PageOf(box.bottom() - 1, pageHeight);
-        const bool cut = PageOf(box.top(), pageHeight) != last;
-        const bool parted = above.isValid() && PageOf(layout->blockBoundingRect(above).top(), pageHeight) != last;
-        if (!cut && !parted)
-            continue;
-        if (above.isValid())
-            BreakPageBefore(above);
-        else
-            BreakPageBefore(*table);
-        return true;
+        const bool underHeading = i > 0 && items[i - 1].heading.isValid();
+        const QRectF box = layout.frameBoundingRect(table);
+        if (box.height() < pageHeight) {
+            const int last = PageOf(box.bottom() - 1, pageHeight);
+            const bool parted =
+                underHeading && PageOf(layout.blockBoundingRect(items[i - 1].heading).top(), pageHeight) != last;
+            if (!IsCut(box.top(), box.bottom(), pageHeight) && !parted)
+                continue;
+            *places[underHeading ? i - 1 : i].newPage = true;
+            return true;
+        }
+        const int header = table->format().headerRowCount();
+        for (int row = header; row < table->rows(); ++row) {
+            const RowSpan span = SpanOf(layout, *table, row);
+            if (span.bottom - span.top >= pageHeight || !IsCut(span.top, span.bottom, pageHeight))
+                continue;
+            if (row == header) // the first row goes with the table's start: the whole table moves
+                *places[underHeading ? i - 1 : i].newPage = true;
+            else
+                SplitBefore(*places[i].section, places[i].block, std::size_t(row - header));
+            return true;
+        }
     }
     return false;
 }
 
-// The document laid out for the writer's pages, page by page, each with its number at the
-// bottom right. Laid out once, on the writer itself, rather than through QTextDocument::print,
-// which copies the whole document first.
-void PrintPages(QTextDocument& document, QPdfWriter& writer)
+// The report as a document laid out on pages of `body`'s size for the writer.
+void LayOut(QTextDocument& document, const ReportDocument& report, QPdfWriter& writer, const QSizeF& body)
+{
+    document.clear();
+    document.setDefaultFont(ReportFont(kFontPoints));
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(body);
+    document.setHtml(ReportHtml(report));
+}
+
+// The report laid out for the writer's pages, page by page, each with its number at the bottom
+// right. Laid out on the writer itself, rather than through QTextDocument::print, which copies
+// the whole document first.
+void PrintPages(ReportDocument report, QPdfWriter& writer)
 {
     const QRectF paper = writer.pageLayout().paintRectPixels(kDotsPerInch);
     const QSizeF body(paper.width(), paper.height() - Dots(kFooterPoints));
-    document.documentLayout()->setPaintDevice(&writer);
-    document.setPageSize(body);
-    for (int moves = 0; moves < kMaxTableMoves && MoveOneCutTable(document, body.height()); ++moves) {
-    }
+    QTextDocument document;
+    LayOut(document, report, writer, body);
+    for (int moves = 0; moves < kMaxMoves && MoveFirstCut(report, document, body.height()); ++moves)
+        LayOut(document, report, writer, body);
     const int pages = document.pageCount();
 
     QPainter painter(&writer);
@@ -140,10 +235,7 @@ QByteArray ReportPdf(const ReportDocument& report)
         writer.setTitle(report.title);
         writer.setCreator(report.title);
 
-        QTextDocument document;
-        document.setDefaultFont(ReportFont(kFontPoints));
-        document.setHtml(ReportHtml(report));
-        PrintPages(document, writer);
+        PrintPages(report, writer);
     } // the writer finishes the file when it goes
     return pdf;
 }

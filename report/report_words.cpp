@@ -135,6 +135,12 @@ QString ReportUsers::Named(int user) const
     return T(text::kUserNamed).arg(user).arg(name);
 }
 
+QString ReportUsers::Recipient(int user) const
+{
+    const QString named = Named(user);
+    return Number(user).isEmpty() ? T(text::kNoPhoneNumber).arg(named) : named;
+}
+
 QString ReportUsers::Number(int user) const
 {
     return fields_.Text("UserNumber[" + std::to_string(user) + "]");
@@ -172,9 +178,7 @@ QString NotificationWords(const FieldInfo& field, std::uint8_t byte, const Repor
         const bool call = byte & ro::NotifyClipBit(user);
         if (!sms && !call)
             continue;
-        QString who = users.Named(user);
-        if (users.Number(user).isEmpty())
-            who = T(text::kNoPhoneNumber).arg(who);
+        const QString who = users.Recipient(user);
         const bool smsOffered = Offered(field, ro::NotifySmsBit(user));
         const bool callOffered = Offered(field, ro::NotifyClipBit(user));
         if (sms && call && smsOffered && callOffered) {
@@ -197,7 +201,7 @@ QString CallWords(std::uint8_t flags, const ReportUsers& users)
             phrases << T(phrase);
     }
     if (flags & ro::kClipReportToUser1)
-        phrases << T(text::kClipReport).arg(users.Named(1));
+        phrases << T(text::kClipReport).arg(users.Recipient(1));
     return phrases.isEmpty() ? T(text::kDoesNothing) : JoinedPhrases(phrases);
 }
 

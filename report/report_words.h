@@ -42,6 +42,9 @@ class ReportUsers {
 public:
     explicit ReportUsers(const ReportFields& fields);
     QString Named(int user) const;
+    // The user as the one something is sent to: named, and "(no phone number)" when the user has
+    // none, so that nothing reads as if it reached someone.
+    QString Recipient(int user) const;
     QString Number(int user) const;
 
 private:

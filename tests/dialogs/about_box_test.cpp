@@ -1,4 +1,5 @@
 #include "editor/about_box.h"
+#include "editor/support_contact.h"
 #include "editor/program_icon.h"
 
 #include "modal_driver.h"
@@ -111,7 +112,7 @@ TEST_F(AboutBoxTest, ClickingTheWebAddressOpensItAndLeavesTheBoxOpen)
 TEST(SupportMailTest, OpensAMailWhoseSubjectKeepsItsSixTrailingBlanks)
 {
     LinkRecorder mail(QStringLiteral("mailto"));
-    OpenSupportMail();
+    ContactSupport(nullptr, OpenWithDesktop);
     ASSERT_EQ(mail.opened.size(), 1);
     const QUrl link = mail.opened.front();
     EXPECT_EQ(link.toEncoded(),

@@ -48,6 +48,7 @@ public:
 class ChosenFile final : public SettingsFileDialogs {
 public:
     std::optional<QString> ChooseFileToLoad(QWidget*) override { return name; }
+    std::optional<QString> ChooseFileToCompare(QWidget*) override { return name; }
     std::optional<QString> ChooseFileToSave(QWidget*, const QString&) override { return name; }
     QString name;
 };

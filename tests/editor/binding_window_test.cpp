@@ -41,6 +41,7 @@ public:
 class OneFileToLoad final : public SettingsFileDialogs {
 public:
     std::optional<QString> ChooseFileToLoad(QWidget*) override { return std::exchange(toLoad, std::nullopt); }
+    std::optional<QString> ChooseFileToCompare(QWidget*) override { return std::nullopt; }
     std::optional<QString> ChooseFileToSave(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QString> toLoad;
 };

@@ -1,9 +1,11 @@
 // The real file dialogs of "Load ..." and "Save as ...": their filters, default extension and
 // proposed name, driven while they are shown modally.
 #include "editor/settings_file_dialogs.h"
+#include "window_fixture.h"
 
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
@@ -15,6 +17,7 @@ namespace {
 
 struct SeenDialog {
     QString name;
+    QString title;
     QStringList filters;
     QString defaultSuffix;
     QStringList selected;
@@ -28,6 +31,7 @@ void InspectAndClose(SeenDialog& seen, bool accept)
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen.name = dialog->objectName();
+        seen.title = dialog->windowTitle();
         seen.filters = dialog->nameFilters();
         seen.defaultSuffix = dialog->defaultSuffix();
         seen.selected = dialog->selectedFiles();
@@ -46,6 +50,29 @@ TEST(SettingsFileDialogs, OfferSettingsFilesOrAllFilesWithTheSettingsExtension)
     EXPECT_EQ(seen.name, QString("OpenDialog1"));
     EXPECT_EQ(seen.filters, QStringList({"pliki orv (*.orv)", "Wszystkie (*)"}));
     EXPECT_EQ(seen.defaultSuffix, QString("orv"));
+}
+
+// "Compare with file ..." on the window asks for the file under its own title.
+TEST(SettingsFileDialogs, CompareWithFileIsTitledSoInTheWindow)
+{
+    SettingsModel model;
+    window_test::RecordingBoxes boxes;
+    QtSettingsFileDialogs dialogs;
+    SerialModulePort port;
+    TGlownaF window(model, WindowServices{boxes, dialogs, port, [] { return PortDescriptions{}; }, std::chrono::seconds(6)});
+    SeenDialog seen;
+    InspectAndClose(seen, false);
+    window.findChild<QAction*>(QStringLiteral("CompareWithFile"))->trigger();
+    EXPECT_EQ(seen.title, QStringLiteral("Compare with file"));
+    EXPECT_EQ(seen.filters, QStringList({"pliki orv (*.orv)", "Wszystkie (*)"}));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // "Load ..." keeps a dialog of its own.
+    SeenDialog load;
+    InspectAndClose(load, false);
+    window.Button2Click();
+    EXPECT_EQ(load.name, QStringLiteral("OpenDialog1"));
+    EXPECT_NE(load.title, QStringLiteral("Compare with file"));
 }
 
 TEST(SettingsFileDialogs, SaveProposesTheGivenNameAndReplacesWithoutAsking)

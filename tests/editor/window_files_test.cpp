@@ -257,8 +257,8 @@ struct RefusedFile {
     const char* name;
     const char* fileName;
     QByteArray content;  // written first unless empty
-    const char* messageStart;
-    const char* reason;  // the first line of the detail, or nullptr when the message holds it
+    const char* message;
+    const char* reason;  // in brackets after the file's name, or nullptr when the message holds it
 };
 
 class WindowRefusedFiles : public ::testing::TestWithParam<RefusedFile> {};
@@ -270,7 +270,7 @@ TEST_P(WindowRefusedFiles, AreReportedWithTheFileAndChangeNothing)
     QTemporaryDir folder;
     WindowUnderTest w;
     const QString path = folder.filePath(QString::fromLatin1(c.fileName));
-    if (!c.content.isEmpty()) {
+    if (!c.content.isNull()) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
@@ -284,13 +284,11 @@ TEST_P(WindowRefusedFiles, AreReportedWithTheFileAndChangeNothing)
 
     ASSERT_EQ(w.boxes.shown.size(), 1u);
     const RecordingBoxes::Shown& shown = w.boxes.shown[0];
-    EXPECT_TRUE(shown.text.startsWith(QString::fromLatin1(c.messageStart))) << shown.text.toStdString();
-    QStringList detail = shown.detail.split(u'\n');
-    if (c.reason) {
-        ASSERT_FALSE(detail.isEmpty());
-        EXPECT_TRUE(detail.takeFirst().startsWith(QString::fromLatin1(c.reason))) << shown.detail.toStdString();
-    }
-    EXPECT_EQ(detail, QStringList({"File: " + path, "The editor still shows the previous settings."}));
+    EXPECT_TRUE(shown.text.startsWith(QString::fromLatin1(c.message))) << shown.text.toStdString();
+    const QStringList expected =
+        c.reason ? QStringList{path + " is not a Morvel settings file, or it is damaged (" + c.reason + ")"}
+                 : QStringList{"File: " + path};
+    EXPECT_EQ(shown.detail.split(u'\n'), expected + QStringList{"The editor still shows the previous settings."});
     EXPECT_EQ(w.model.record, before.record);
     EXPECT_EQ(w.model.notes, before.notes);
     EXPECT_EQ(w.Get<SpinEdit>("SEtestokr").Value(), 7);
@@ -301,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRefusedFiles,
     ::testing::Values(RefusedFile{"Missing", "missing.orv", {}, "Cannot open file \"", nullptr},
                       RefusedFile{"NotAZlibStream", "foreign.orv", QByteArray("plain text, not settings"), "Error", "not a zlib stream"},
-                      RefusedFile{"TruncatedStream", "short.orv", QByteArray::fromHex("789c6360"), "Error", "settings file ends after "}),
+                      RefusedFile{"Empty", "empty.orv", QByteArray(""), "Error", "empty"},
+                      RefusedFile{"TruncatedStream", "short.orv", QByteArray::fromHex("789c6360"), "Error", "truncated"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowFiles, FileThatCannotBeCreatedIsReportedWithItsReason)

@@ -48,6 +48,7 @@ public:
 class ScriptedFileDialogs final : public SettingsFileDialogs {
 public:
     std::optional<QString> ChooseFileToLoad(QWidget*) override { return Next(toLoad); }
+    std::optional<QString> ChooseFileToCompare(QWidget*) override { return Next(toLoad); }
     std::optional<QString> ChooseFileToSave(QWidget*, const QString& proposedName) override
     {
         proposals.push_back(proposedName);

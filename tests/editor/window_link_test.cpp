@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -143,9 +144,7 @@ TEST(WindowLinkFailure, PortHeldByAnotherProgramShowsTheFailureAndWhoHoldsIt)
     ASSERT_EQ(w.boxes.shown.size(), 1u);
     EXPECT_EQ(w.boxes.shown[0].text, "Unable to open com port (win error code: 13)");
     EXPECT_EQ(w.boxes.shown[0].detail,
-              QStringLiteral("%1 is in use by PID %2 (port_helper): close that program and try again. ModemManager "
-                             "grabs new ttyACM ports for a few seconds after they are plugged in: wait a moment, or "
-                             "stop it with \"sudo systemctl stop ModemManager\".")
+              QStringLiteral("%1 is in use by PID %2 (port_helper): close that program and try again.")
                   .arg(path)
                   .arg(holderPid));
     EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());
@@ -228,22 +227,54 @@ TEST(WindowInformationList, ShowsAllSevenLinesAtTheStartingSize)
     EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
 }
 
-TEST(WindowLinkFailure, SilentModuleEndsTheRunAfterTheTimeOut)
+struct TimeOutCase {
+    const char* name;
+    sim::ModuleOptions module;
+    QString status; // %1 the port
+};
+
+void PrintTo(const TimeOutCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowTimeOut : public ::testing::TestWithParam<TimeOutCase> {};
+
+// The information list gets its one line; what happened and what to do stand in the status bar.
+TEST_P(WindowTimeOut, EndsTheRunAndSaysWhatToDoInTheStatusBar)
 {
     WindowUnderTest w({}, 200ms);
-    sim::ModuleOptions silent;
-    silent.repliesBeforeSilence = 0;
-    sim::PtyModule module(silent);
+    sim::PtyModule module(GetParam().module);
     module.Start();
-    w.Get<QComboBox>("CBcom").setEditText(QString::fromStdString(module.PortPath()));
+    const QString port = QString::fromStdString(module.PortPath());
+    w.Get<QComboBox>("CBcom").setEditText(port);
     w.window->BprogramujClick();
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] { return !w.Get<QListWidget>("ListBox1").findItems("No answer from module    ", Qt::MatchExactly).isEmpty(); },
-        5s));
+    auto& list = w.Get<QListWidget>("ListBox1");
+    const QString noAnswer = QStringLiteral("No answer from module    ");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !list.findItems(noAnswer, Qt::MatchExactly).isEmpty(); }, 5s));
+    EXPECT_EQ(list.item(list.count() - 1)->text(), noAnswer);
+    EXPECT_EQ(w.window->statusBar()->currentMessage(), GetParam().status.arg(port));
+    // All of it in the tooltip, a sentence a line, where the bar is too narrow.
+    EXPECT_EQ(w.window->statusBar()->toolTip(), GetParam().status.arg(port).replace(QStringLiteral(". "), QStringLiteral(".\n")));
     EXPECT_TRUE(w.Get<QPushButton>("Bprogramuj").isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The next run starts with a clear status bar.
+    w.window->BprogramujClick();
+    EXPECT_TRUE(w.window->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(w.window->statusBar()->toolTip().isEmpty());
     module.Stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, WindowTimeOut,
+    ::testing::Values(
+        TimeOutCase{"Silent", {.repliesBeforeSilence = 0},
+                    QStringLiteral("No answer from module: no reply to \"*2*1\". Check the module's power, the "
+                                   "cable, and that %1 is the module's port.")},
+        TimeOutCase{"StopOnlyAcknowledgements", {.acknowledgement = "*1"},
+                    QStringLiteral("The module answered frame 1 of 27, but not as expected (its last reply: *1). "
+                                   "Check that the module on %1 is a Morvel module and that no other program "
+                                   "writes to that port. The module may now hold a mix of old and new settings: "
+                                   "program it again.")}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvel::window_test

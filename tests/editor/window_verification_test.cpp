@@ -105,8 +105,21 @@ protected:
         module.SetMemory(memory);
     }
 
+    // A file of the settings the editor shows, with notes of its own.
+    QString SaveTheEditorsSettingsWith(const char* name, void (*notesOf)(TUserNotes&))
+    {
+        SettingsModel file;
+        file.record = w.model.record;
+        StoreRecordPass(w.window->Controls(), file.record);
+        notesOf(file.notes);
+        const QString path = files.filePath(QString::fromLatin1(name));
+        EXPECT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));
+        return path;
+    }
+
     WindowUnderTest w;
     sim::PtyModule module;
+    QTemporaryDir files;
 };
 
 TEST_F(WindowVerification, AModuleThatAgreesIsReportedSo)
@@ -119,6 +132,13 @@ TEST_F(WindowVerification, AModuleThatAgreesIsReportedSo)
     EXPECT_TRUE(ListHolds(kStarted));
     EXPECT_EQ(List().item(List().count() - 1)->text(), kPassed);
     EXPECT_EQ(module.Counters().programmingStarts, 0);
+    // The one sentence in a box of its size, not in the room of a table.
+    const QLabel& verdict = *Report().findChild<QLabel*>("VerdictText");
+    const int sentence = verdict.fontMetrics().horizontalAdvance(kAgrees);
+    const int button = Report().findChild<QPushButton*>("CloseReport")->sizeHint().height();
+    EXPECT_GE(Report().width(), sentence);
+    EXPECT_LE(Report().width(), sentence + 4 * button) << Report().width() << " for a sentence of " << sentence;
+    EXPECT_LE(Report().height(), verdict.sizeHint().height() + 4 * button) << Report().height();
 }
 
 TEST_F(WindowVerification, ADifferingModuleIsTabledAndChangesNothingInTheEditor)
@@ -186,13 +206,7 @@ TEST_F(WindowVerification, UncheckedProgrammingIsNotFollowedByARead)
 
 TEST_F(WindowVerification, CompareWithFileTablesTheDifferencesAndLoadsNothing)
 {
-    QTemporaryDir dir;
-    SettingsModel file;
-    file.record = w.model.record;
-    StoreRecordPass(w.window->Controls(), file.record);
-    UserName(file.notes, 3).assign("Ewa");
-    const QString path = dir.filePath("other.orv");
-    ASSERT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));
+    const QString path = SaveTheEditorsSettingsWith("other.orv", [](TUserNotes& notes) { UserName(notes, 3).assign("Ewa"); });
     const auto controls = ControlStates(*w.window);
     const TSettingsRecord record = w.model.record;
 
@@ -210,6 +224,22 @@ TEST_F(WindowVerification, CompareWithFileTablesTheDifferencesAndLoadsNothing)
     w.window->Button1Click(); // the save dialog still proposes no name
     ASSERT_EQ(w.files.proposals.size(), 1u);
     EXPECT_EQ(w.files.proposals[0], QString());
+}
+
+// Notes of several lines show them as lines; a copy of the table keeps each value on its line.
+TEST_F(WindowVerification, CompareWithFileShowsTheLineBreaksOfNotes)
+{
+    const QString path =
+        SaveTheEditorsSettingsWith("notes.orv", [](TUserNotes& notes) { UserNotesText(notes, 1).assign("biuro\r\n8-16"); });
+
+    w.files.toLoad = {path};
+    Action("CompareWithFile").trigger();
+    ASSERT_TRUE(Report().isVisible());
+    ASSERT_EQ(Table().rowCount(), 1);
+    EXPECT_EQ(Table().item(0, 0)->text(), QStringLiteral("Telephone numbers / User 1 notes"));
+    EXPECT_EQ(Table().item(0, 2)->text(), QStringLiteral("\"biuro\n8-16\""));
+    EXPECT_EQ(Report().TableText(),
+              QStringLiteral("Setting\tEditor\tFile\nTelephone numbers / User 1 notes\t\"\"\t\"biuro\\r\\n8-16\"\n"));
 }
 
 TEST_F(WindowVerification, CompareWithAFileThatCannotBeReadSaysSo)

@@ -316,5 +316,70 @@ TEST(FieldChanges, AnAssignmentNeedsANameAndAnEqualsSign)
     EXPECT_EQ(change->value.text, QStringLiteral("a=b"));
 }
 
+// Blanks around "=" are no part of the name or the value, also where the shell split the
+// assignment at them; an argument that is no part of an assignment is named.
+TEST(FieldChanges, AssignmentsTakeBlanksAroundTheEqualsSign)
+{
+    struct Case {
+        QStringList arguments;
+        std::vector<std::pair<std::string, QString>> changes; // empty: refused
+        QString wrong;
+    };
+    const Case cases[] = {
+        {{"SimPin = 1234"}, {{"SimPin", "1234"}}, {}},
+        {{"SimPin", "=", "1234", "ReportPeriod=5"}, {{"SimPin", "1234"}, {"ReportPeriod", "5"}}, {}},
+        {{"SimPin", "=1234"}, {{"SimPin", "1234"}}, {}},
+        {{"SimPin=", "1234"}, {{"SimPin", "1234"}}, {}},
+        {{"SimPin=", "ReportPeriod=5"}, {{"SimPin", ""}, {"ReportPeriod", "5"}}, {}}, // an empty value
+        {{"InputText[1][1]= Alarm: drzwi "}, {{"InputText[1][1]", "Alarm: drzwi"}}, {}},
+        {{"SimPin", "1234"}, {}, "SimPin"},
+        {{"SimPin=1", "stray"}, {}, "stray"}, // a value is one word after "=" and a blank, no more
+        {{"=", "1234"}, {}, "=1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u'|').toStdString());
+        QString wrong;
+        const auto changes = ParseAssignments(c.arguments, wrong);
+        if (c.changes.empty()) {
+            EXPECT_FALSE(changes.has_value());
+            EXPECT_EQ(wrong, c.wrong);
+            continue;
+        }
+        ASSERT_TRUE(changes.has_value()) << wrong.toStdString();
+        ASSERT_EQ(changes->size(), c.changes.size());
+        for (std::size_t i = 0; i < c.changes.size(); ++i) {
+            EXPECT_EQ((*changes)[i].name, c.changes[i].first);
+            EXPECT_EQ((*changes)[i].value.text, c.changes[i].second);
+        }
+    }
+}
+
+// Names are matched without regard to case; an unknown one is answered with the nearest names.
+TEST(FieldChanges, NamesInAnyCaseAndTheNearestForAnUnknownOne)
+{
+    Settings s;
+    const ChangeResult result = s.Set({"simpin=1234", "USERNUMBER[3]=+48601000003"});
+    ASSERT_TRUE(result.refused.empty()) << result.refused[0].problem;
+    EXPECT_EQ(result.changed, (std::vector<std::string>{"SimPin", "UserNumber[3]"}));
+    EXPECT_EQ(s.Value("SimPin"), "\"1234\"");
+
+    const struct {
+        const char* given;
+        const char* problem;
+    } unknown[] = {
+        {"SimPn", "there is no such field; did you mean SimPin?"},
+        {"Falgs", "there is no such field; did you mean Flags?"}, // two letters swapped
+        {"UserNumer[2]", "there is no such field; did you mean UserNumber[2], UserNumber[1] or UserNumber[3]?"},
+        {"ReactionTime[9]", "there is no such field; did you mean ReactionTime[1], ReactionTime[2] or ReactionTime[3]?"},
+        {"Colour", "there is no such field"},
+    };
+    for (const auto& c : unknown) {
+        const ChangeResult refused = s.Set({std::string(c.given) + "=1"});
+        ASSERT_EQ(refused.refused.size(), 1u) << c.given;
+        EXPECT_EQ(refused.refused[0].field, c.given);
+        EXPECT_EQ(refused.refused[0].problem, c.problem);
+    }
+}
+
 } // namespace
 } // namespace morvel

@@ -11,6 +11,9 @@ namespace {
 
 // Offsets restated from the layouts.
 constexpr std::size_t kRecordReserved13 = 13;
+constexpr std::size_t kRecordAccessCode = 33;       // its length byte, then four characters
+constexpr std::size_t kRecordAccessCodeLast = 37;   // the fourth character of the SMS access code
+constexpr std::size_t kUser2NameTail = 282 + 1 + 2; // the third character of user 2's name
 constexpr std::size_t kRecordFlags = 12;
 constexpr std::size_t kRecordArmDisarmEdge2 = 82;
 constexpr std::size_t kImageSmsSendTries = 16;
@@ -72,28 +75,56 @@ TEST(CompareSettings, NamesEachChangedFieldWithItsPlaceAndBothValues)
     EXPECT_EQ(differences[2].second, "\"Zożka\"");
 }
 
-// Reserved bytes and the characters after a text's end stay out unless every byte is asked for;
-// then they are listed by offset.
+// Reserved bytes and the characters after a text's end that never reach the module stay out
+// unless every byte is asked for; then they are listed by offset.
 TEST(CompareSettings, ReservedBytesAndStaleTailsOnlyWithEveryByte)
 {
     const Settings a;
     Settings b;
     b.record.bytes[kRecordReserved13] = 7;
-    SmsAccessCode(b.record).assign("12"); // "34" of "1234" stays behind as the tail
+    UserName(b.notes, 2).assign("Anna");
+    UserName(b.notes, 2).assign("An"); // "na" stays behind as the tail
     Settings c = a;
-    SmsAccessCode(c.record).assign("12");
-    c.record.bytes[36] = '9'; // same value "12", another stale tail
+    c.notes = b.notes;
+    c.notes.bytes[kUser2NameTail] = 'x'; // same name "An", another stale tail
     c.record.bytes[kRecordReserved13] = 7;
 
     EXPECT_TRUE(CompareSettings(b.record, b.notes, c.record, c.notes, ComparedBytes::Values).empty());
     const auto every = CompareSettings(b.record, b.notes, c.record, c.notes, ComparedBytes::EveryByte);
-    ASSERT_EQ(Names(every), (std::vector<std::string>{"record byte 36 (tail of SmsAccessCode)"}));
-    EXPECT_EQ(every[0].first, "0x33");
-    EXPECT_EQ(every[0].second, "0x39");
+    ASSERT_EQ(Names(every), (std::vector<std::string>{"notes byte 285 (tail of UserNote[2].Name)"}));
+    EXPECT_EQ(every[0].first, "0x6E");
+    EXPECT_EQ(every[0].second, "0x78");
     EXPECT_TRUE(every[0].place.empty());
 
     const auto reserved = CompareSettings(a.record, a.notes, b.record, b.notes, ComparedBytes::EveryByte);
-    EXPECT_EQ(Names(reserved), (std::vector<std::string>{"record byte 13 (Reserved13)", "SmsAccessCode"}));
+    EXPECT_EQ(Names(reserved), (std::vector<std::string>{"record byte 13 (Reserved13)", "UserNote[2].Name",
+                                                         "notes byte 285 (tail of UserNote[2].Name)",
+                                                         "notes byte 286 (tail of UserNote[2].Name)"}));
+}
+
+// Two settings that the window shows alike and that program the same module bytes are the same;
+// a difference the module gets is listed even where the window shows none.
+TEST(CompareSettings, ValuesAreWhatTheWindowShowsAndWhatTheModuleGets)
+{
+    Settings written; // a file the window wrote: no code, nothing behind it
+    std::fill_n(written.record.bytes.begin() + kRecordAccessCode, 5, 0);
+    Settings readBack = written; // a module read back holds four characters, here four NULs
+    SmsAccessCode(readBack.record).assign(std::string(4, '\0'));
+    EXPECT_TRUE(CompareSettings(written.record, written.notes, readBack.record, readBack.notes, ComparedBytes::Values).empty());
+    EXPECT_EQ(Names(CompareSettings(written.record, written.notes, readBack.record, readBack.notes,
+                                    ComparedBytes::EveryByte)),
+              std::vector<std::string>{"SmsAccessCode"});
+
+    // The code's four characters go to the module whatever its length: a stale "4" is programmed.
+    Settings shorter = written;
+    SmsAccessCode(shorter.record).assign("1234");
+    SmsAccessCode(shorter.record).assign("12");
+    Settings other = shorter;
+    other.record.bytes[kRecordAccessCodeLast] = '9';
+    const auto differences = CompareSettings(shorter.record, shorter.notes, other.record, other.notes, ComparedBytes::Values);
+    ASSERT_EQ(Names(differences), std::vector<std::string>{"SmsAccessCode"});
+    EXPECT_EQ(differences[0].first, "\"12\" [image byte 38 = 0x34]");
+    EXPECT_EQ(differences[0].second, "\"12\" [image byte 38 = 0x39]");
 }
 
 TEST(CompareSettings, FlagBitsAreNamedWhereTheirBoxesStand)

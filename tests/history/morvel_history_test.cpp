@@ -204,6 +204,16 @@ TEST_F(MorvelHistory, AVerifiedModuleAndItsExportsGiveBackTheFilesByteForByte)
     EXPECT_EQ(FileBytes(File("again.orv")), FileBytes(File("kowalski.orv")));
     EXPECT_EQ(Morvel({QStringLiteral("history"), QStringLiteral("export"), QStringLiteral("--read"), readId, File("read-again.orv")}).exitCode, 0);
     EXPECT_EQ(FileBytes(File("read-again.orv")), FileBytes(File("read.orv")));
+    // An existing file is replaced only with --force.
+    const ToolRun over = Morvel({QStringLiteral("history"), QStringLiteral("export"), programId, File("read-again.orv")});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_TRUE(over.err.contains(QStringLiteral("--force"))) << over.err.toStdString();
+    EXPECT_EQ(FileBytes(File("read-again.orv")), FileBytes(File("read.orv")));
+    EXPECT_EQ(Morvel({QStringLiteral("history"), QStringLiteral("export"), QStringLiteral("--force"), programId,
+                      File("read-again.orv")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(FileBytes(File("read-again.orv")), FileBytes(File("kowalski.orv")));
     // A read sent nothing; a report read nothing.
     const ToolRun nothingSent = Morvel({QStringLiteral("history"), QStringLiteral("export"), readId, File("none.orv")});
     EXPECT_EQ(nothingSent.exitCode, 1);

@@ -144,12 +144,46 @@ TEST_F(MorvelTool, FailuresExitWithOneTheFailureTextAndWhatToDo)
         << missingPort.err.toStdString();
     EXPECT_TRUE(missingPort.out.isEmpty());
 
+    // Names that are no serial port are called so, whatever the open's error.
+    for (const QString& notAPort : {QStringLiteral("/dev/null"), dir.path(), Path("in.orv")}) {
+        const ToolRun refused = Program({QStringLiteral("--port"), notAPort});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.startsWith(QStringLiteral("morvel: Unable to open com port (win error code: ")))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("\n  %1 is not a serial port. ").arg(notAPort)))
+            << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(QStringLiteral("PID"))) << refused.err.toStdString();
+    }
+
     SimPin(settings.record).assign("12");
     Save("pin.orv");
     const ToolRun badPin = Program({QStringLiteral("--port"), Port()}, "pin.orv");
     EXPECT_EQ(badPin.exitCode, 1);
     EXPECT_TRUE(badPin.err.contains(QString::fromUtf8("PIN karty SIM"))) << badPin.err.toStdString();
     EXPECT_EQ(module->Counters().programmingStarts, 0);
+}
+
+// The module's terminal typed where a settings file belongs (arguments swapped, dump of the port)
+// is refused at once: read as a file it would block for ever, and nothing reaches the module.
+TEST_F(MorvelTool, TheModulesTerminalAsASettingsFileIsRefusedAtOnce)
+{
+    Save("in.orv");
+    const QStringList cases[] = {
+        {QStringLiteral("dump"), Port()},
+        {QStringLiteral("program"), QStringLiteral("--port"), Path("in.orv"), Port()},
+        {QStringLiteral("verify"), QStringLiteral("--port"), Path("in.orv"), Port()},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, arguments[0] == QLatin1String("verify") ? 2 : 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot open file \"%1\". It is a device, not a file: a settings "
+                                                    "file must be a regular file.")
+                                         .arg(Port())))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(module->Counters().programmingStarts, 0);
+    EXPECT_EQ(module->Counters().readsAnswered, 0);
 }
 
 TEST_F(MorvelTool, AdapterLostWhileProgrammingSaysWhatToDoAndHowToCheck)
@@ -168,18 +202,50 @@ TEST_F(MorvelTool, AdapterLostWhileProgrammingSaysWhatToDoAndHowToCheck)
         << run.err.toStdString();
 }
 
-// The one test that waits the module's whole 6 s time-out.
-TEST_F(MorvelTool, TimeOutNamesTheFrameThatGotNoReply)
+// The one test that waits the module's whole 6 s time-out, with three modules at once: one that
+// falls silent, one that acknowledges frames with "*1" alone, one that answers them "ERR".
+TEST_F(MorvelTool, TimeOutSaysWhetherTheModuleAnsweredAndWhatToDo)
 {
-    sim::ModuleOptions falls;
-    falls.repliesBeforeSilence = 12; // "OK*1" to "*2*1", then frames 1 to 11
-    StartModule(falls);
     Save("in.orv");
-    const ToolRun run = Program({QStringLiteral("--port"), Port()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.endsWith(QStringLiteral("No answer from module    \n"
-                                                "morvel: No answer from module: no reply to frame 12 of 27\n")))
-        << run.err.toStdString();
+    struct Case {
+        sim::ModuleOptions options;
+        QString lastLines; // %1 the port
+    };
+    const QString verifyTells = QStringLiteral("  \"morvel verify\" tells whether the module holds the settings of the file.\n");
+    const QString programAgain = QStringLiteral("  The module may now hold a mix of old and new settings: program it again.\n");
+    const QString checkModule = QStringLiteral(
+        "  Check that the module on %1 is a Morvel module and that no other program writes to that port.\n");
+    const Case cases[] = {
+        {{.repliesBeforeSilence = 12}, // "OK*1" to "*2*1", then frames 1 to 11
+         QStringLiteral("No answer from module    \n"
+                        "morvel: No answer from module: no reply to frame 12 of 27\n"
+                        "  Check the module's power, the cable, and that %1 is the module's port.\n")
+             + programAgain + verifyTells},
+        {{.acknowledgement = "*1"},
+         QStringLiteral("No answer from module    \n"
+                        "morvel: the module answered frame 1 of 27, but not as expected (its last reply: *1)\n")
+             + checkModule + programAgain + verifyTells},
+        {{.acknowledgement = "ERR"},
+         QStringLiteral("No answer from module    \n"
+                        "morvel: the module answered frame 1 of 27, but not as expected (its last reply: ERR)\n")
+             + checkModule + programAgain + verifyTells},
+    };
+    std::vector<std::unique_ptr<sim::PtyModule>> modules;
+    std::vector<std::unique_ptr<QProcess>> tools;
+    for (const Case& c : cases) {
+        modules.push_back(std::make_unique<sim::PtyModule>(c.options));
+        modules.back()->Start();
+        tools.push_back(std::make_unique<QProcess>());
+        tools.back()->start(QStringLiteral(MORVEL_TOOL), {QStringLiteral("program"), QStringLiteral("--port"),
+                                                         QString::fromStdString(modules.back()->PortPath()), Path("in.orv")});
+    }
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ToolRun run = Finished(*tools[i]);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.endsWith(cases[i].lastLines.arg(QString::fromStdString(modules[i]->PortPath()))))
+            << run.err.toStdString();
+    }
 }
 
 TEST_F(MorvelTool, TraceHoldsEveryWriteInOrderWithThePinMasked)

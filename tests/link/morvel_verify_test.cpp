@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,8 @@
 
 namespace morvel {
 namespace {
+
+const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
 
 ToolRun Morvel(const QStringList& arguments)
 {
@@ -150,7 +153,12 @@ TEST_F(ToolAgainstModule, ProgramWhoseReadBackBreaksExitsWith4)
     Start(options);
     const ToolRun run = Program();
     EXPECT_EQ(run.exitCode, 4) << run.out.toStdString();
-    EXPECT_TRUE(run.err.contains("could not read the module back")) << run.err.toStdString();
+    // One thing to do, not the read's own "plug it in and read again" besides it.
+    EXPECT_TRUE(run.err.endsWith(
+        "morvel: programmed, but could not read the module back to verify it: Com port lost (win error code: 5)\n"
+        "  Check the cable and the adapter, then check the module with: morvel verify --port " + Port() + " "
+        + dir.filePath("in.orv") + "\n"))
+        << run.err.toStdString();
     EXPECT_FALSE(run.out.contains("verified"));
 }
 
@@ -218,16 +226,132 @@ TEST_F(ToolAgainstModule, ALineThatAddsBytesGivesNoVerdictAndNoFile)
     EXPECT_TRUE(verified.out.isEmpty()) << verified.out.toStdString();
     EXPECT_TRUE(verified.err.contains("could not verify the module: " + mangled)) << verified.err.toStdString();
 
+    // Neither the read nor the backup says that the settings were loaded.
     const QString out = dir.filePath("read.orv");
     const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), out});
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_TRUE(read.err.contains(mangled)) << read.err.toStdString();
+    EXPECT_FALSE(read.err.contains(kReadDone)) << read.err.toStdString();
+    EXPECT_TRUE(read.out.isEmpty()) << read.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 
     const ToolRun backedUp = Program({QStringLiteral("--backup"), dir.filePath("old.orv")});
     EXPECT_EQ(backedUp.exitCode, 1);
     EXPECT_TRUE(backedUp.err.contains("nothing was programmed")) << backedUp.err.toStdString();
+    EXPECT_FALSE(backedUp.err.contains(kReadDone)) << backedUp.err.toStdString();
     EXPECT_EQ(module->Counters().programmingsDone, 1);
+}
+
+// A read whose settings cannot be saved did not succeed: no success line, no summary.
+TEST_F(ToolAgainstModule, ReadThatCannotBeSavedSaysNothingOfSuccess)
+{
+    Start();
+    const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), dir.filePath("no-such-folder/x.orv")});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_TRUE(read.err.contains("Cannot create file")) << read.err.toStdString();
+    EXPECT_FALSE(read.err.contains(kReadDone)) << read.err.toStdString();
+    EXPECT_TRUE(read.out.isEmpty()) << read.out.toStdString();
+    EXPECT_EQ(module->Counters().readsAnswered, 1);
+
+    const ToolRun saved = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), dir.filePath("x.orv")});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.err, kReadDone + u'\n');
+    EXPECT_TRUE(saved.out.startsWith("1703 bytes in ")) << saved.out.toStdString();
+}
+
+// A template that informs a user without a phone number is programmed, with a warning before the
+// first frame; the JSON document carries it.
+TEST_F(ToolAgainstModule, ProgramWarnsOfAUserInformedWithoutANumberAndGoesOn)
+{
+    Start();
+    settings.record.bytes[InputNotificationOffset(1, 1)] = 0x03; // SMS and CLIP to user 1
+    const QString warning = QStringLiteral(
+        "morvel: warning: user 1 has no phone number, but is informed by InputNotification[1][1] (SMS user 1, CLIP user 1)\n");
+    const ToolRun run = Program();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(warning + QString::fromUtf8("Rozpoczęcie programowania.\n"))) << run.err.toStdString();
+    EXPECT_EQ(module->Counters().programmingsDone, 1);
+
+    const ToolRun json = Program({QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.err.startsWith(warning)) << json.err.toStdString();
+    const QJsonArray warnings = QJsonDocument::fromJson(json.out.toUtf8()).object()["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 1) << json.out.toStdString();
+    EXPECT_EQ("morvel: warning: " + warnings[0]["text"].toString() + "\n", warning);
+    EXPECT_EQ(warnings[0]["fields"].toArray(), QJsonArray{QStringLiteral("InputNotification[1][1]")});
+}
+
+// A file programmed and read back onto itself is the same file to diff as to verify.
+TEST_F(ToolAgainstModule, DiffOfAFileAndItsReadBackAgreesWithVerify)
+{
+    Start();
+    const ToolRun programmed = Program();
+    ASSERT_EQ(programmed.exitCode, 0) << programmed.err.toStdString();
+    const QString file = dir.filePath("in.orv");
+    const QString back = dir.filePath("back.orv");
+    const ToolRun read = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), QStringLiteral("--onto"), file, back});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+
+    const ToolRun diff = Morvel({QStringLiteral("diff"), file, back});
+    EXPECT_EQ(diff.exitCode, 0) << diff.out.toStdString();
+    EXPECT_TRUE(diff.out.isEmpty()) << diff.out.toStdString();
+    EXPECT_EQ(Morvel({QStringLiteral("verify"), QStringLiteral("--port"), Port(), back}).exitCode, 0);
+    // The four characters a module always holds of the SMS access code differ in bytes the window
+    // does not show and the module gets alike.
+    const ToolRun all = Morvel({QStringLiteral("diff"), QStringLiteral("--all"), file, back});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(all.out.startsWith("SmsAccessCode ")) << all.out.toStdString();
+}
+
+// Every command that writes a settings file or an image refuses to replace one unless given
+// --force, before it reads the module or programs anything.
+TEST_F(ToolAgainstModule, CommandsThatCreateAFileReplaceOneOnlyWithForce)
+{
+    Start();
+    HoldInModule(settings.record);
+    const QString image = dir.filePath("image.bin");
+    ASSERT_EQ(Morvel({QStringLiteral("encode"), Save("in.orv", settings), image}).exitCode, 0);
+    const QString taken = dir.filePath("customer.orv");
+    const QByteArray kept("a customer's file");
+    struct Case {
+        QStringList arguments; // the target is `taken`
+    };
+    const Case cases[] = {
+        {{"defaults", taken}},
+        {{"decode", image, taken}},
+        {{"encode", dir.filePath("in.orv"), taken}},
+        {{"read", "--port", Port(), taken}},
+        {{"program", "--port", Port(), "--backup", taken, dir.filePath("in.orv")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept);
+        file.close();
+        const sim::ModuleCounters before = module->Counters();
+
+        const ToolRun refused = Morvel(c.arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "morvel: \"" + taken + "\" exists: nothing was written; give --force to replace it\n");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+        file.close();
+        EXPECT_EQ(module->Counters().readsAnswered, before.readsAnswered);
+        EXPECT_EQ(module->Counters().programmingStarts, before.programmingStarts);
+
+        const ToolRun forced = Morvel(c.arguments + QStringList{QStringLiteral("--force")});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), kept);
+    }
+
+    // Not even --force puts a file in the place of a folder: refused before the module is read.
+    const int reads = module->Counters().readsAnswered;
+    const ToolRun folder = Morvel({QStringLiteral("read"), QStringLiteral("--port"), Port(), QStringLiteral("--force"), dir.path()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.err, "morvel: \"" + dir.path() + "\" is a folder, a device or a pipe: nothing was written; name a file\n");
+    EXPECT_EQ(module->Counters().readsAnswered, reads);
 }
 
 TEST_F(ToolAgainstModule, BackupHoldsTheModulesOldSettings)
@@ -302,7 +426,8 @@ TEST_F(ToolAgainstModule, JsonOfProgramAndVerifyHoldsTheSameVerdict)
     const QJsonObject verification = programmed["verification"].toObject();
     EXPECT_EQ(verification["verdict"].toString(), QStringLiteral("different"));
     EXPECT_EQ(verification["differences"].toArray().at(0)["name"].toString(), QStringLiteral("UserNumber[2]"));
-    EXPECT_EQ(verification["differences"].toArray().at(0)["module"].toString(), QStringLiteral("\"+48601234566\""));
+    EXPECT_EQ(verification["differences"].toArray().at(0)["module"].toObject(),
+              (QJsonObject{{"value", "+48601234566"}, {"text", "\"+48601234566\""}}));
     EXPECT_TRUE(program.err.contains(QString::fromUtf8("Programowanie zakończone pomyślnie."))); // progress on stderr
 
     const ToolRun verify = Verify({QStringLiteral("--json")});
@@ -326,9 +451,11 @@ TEST_F(ToolAgainstModule, JsonIsOneDocumentAlsoWhenThereIsNoVerdict)
     };
     const Case cases[] = {
         {{"verify", "--json", "--port", neverThere, missingFile}, 2, "Cannot open file"},
-        {{"verify", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, "no port to open"},
-        {{"program", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, "no port to open"},
+        {{"verify", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, neverThere + " did not appear within 0.2 s"},
+        {{"program", "--json", "--port", neverThere, "--wait", "0.2", good}, 2, neverThere + " did not appear within 0.2 s"},
         {{"program", "--json", "--port", neverThere, missingFile}, 1, "Cannot open file"},
+        {{"program", "--json", "--port", neverThere, "--backup", dir.filePath("no-such-folder/old.orv"), good}, 1,
+         "nothing was programmed: the module's old settings could not be saved first: Unable to open com port"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -339,8 +466,8 @@ TEST_F(ToolAgainstModule, JsonIsOneDocumentAlsoWhenThereIsNoVerdict)
             EXPECT_EQ(json["verdict"].toString(), QStringLiteral("could not verify"));
         } else {
             EXPECT_FALSE(json["programmed"].toBool());
-            EXPECT_EQ(json["exit"].toInt(), c.exitCode);
         }
+        EXPECT_EQ(json["exit"].toInt(), c.exitCode);
         EXPECT_TRUE(json["error"].toString().startsWith(c.error)) << run.out.toStdString();
     }
 }

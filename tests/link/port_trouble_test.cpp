@@ -1,5 +1,6 @@
 // Ports that will not open, and what the operator is told to do about them; the low-latency
 // request on an open port.
+#include "link/open_failure_hint.h"
 #include "link/serial_port.h"
 #include "pty_module.h"
 #include "port_holder.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <ostream>
@@ -184,7 +186,96 @@ TEST(PortRefused, InUseHintNamesTheProcessThatHoldsThePort)
             .arg(path)
             .arg(holderPid)))
         << result.hint.toStdString();
-    EXPECT_TRUE(result.hint.contains(QStringLiteral("ModemManager grabs new ttyACM ports"))) << result.hint.toStdString();
+    // A pseudo-terminal is no ttyACM port: ModemManager never probes it.
+    EXPECT_FALSE(result.hint.contains(QStringLiteral("ModemManager"))) << result.hint.toStdString();
+}
+
+// A lock file whose PID now belongs to a program that does not hold the port names nobody; the
+// program that holds the port open is named.
+TEST(PortRefused, InUseNamesOnlyTheProcessesThatHoldTheDevice)
+{
+    sim::PtyModule module({});
+    const QString path = QString::fromStdString(module.PortPath());
+    QProcess unrelated;
+    unrelated.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(unrelated.waitForStarted());
+    // The name lock files give a pseudo-terminal: "LCK..pts_3" for /dev/pts/3.
+    const QString lockFile = QDir::tempPath() + QStringLiteral("/LCK..") + path.mid(5).replace(u'/', u'_');
+    {
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << lockFile.toStdString();
+        lock.write(QByteArray::number(unrelated.processId()) + '\n');
+    }
+    PortHolder holder(path);
+    const QList<ProcessName> holders = ProcessesHoldingPort(path);
+    QFile::remove(lockFile);
+    unrelated.kill();
+    unrelated.waitForFinished();
+    ASSERT_TRUE(holder.Holding());
+    EXPECT_EQ(holders, QList<ProcessName>({ProcessName{long(holder.Pid()), QStringLiteral("port_helper")}}));
+}
+
+struct ModemManagerCase {
+    const char* device;
+    bool running;
+    bool mayHold;
+};
+
+TEST(PortRefused, ModemManagerIsNamedOnlyForATtyAcmDeviceWhileItRuns)
+{
+    const ModemManagerCase cases[] = {
+        {"/dev/ttyACM0", true, true},
+        {"/dev/ttyACM0", false, false},
+        {"/dev/ttyUSB0", true, false},
+        {"/dev/pts/3", true, false},
+    };
+    for (const ModemManagerCase& c : cases) {
+        QList<ProcessName> running{{1, QStringLiteral("systemd")}, {77, QStringLiteral("minicom")}};
+        if (c.running)
+            running << ProcessName{812, QStringLiteral("ModemManager")};
+        EXPECT_EQ(ModemManagerMayHold(QString::fromLatin1(c.device), running), c.mayHold)
+            << c.device << (c.running ? " with" : " without") << " ModemManager";
+    }
+}
+
+// Whatever error the open gave, a name that is no serial port is called that, without a list of
+// processes or the ModemManager advice; a terminal that exists is not.
+TEST(PortRefused, NameThatIsNoSerialPortIsCalledSo)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("kowalski.orv"));
+    {
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    }
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const PortLister ports = [] { return PortDescriptions{Port("ttyS0")}; };
+    struct Case {
+        QString name;
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/dev/null"), ENOTTY},
+        {QStringLiteral("/dev/null"), EBUSY}, // another program held the lock of the same name
+        {file, ENOTTY},
+        {folder.path(), EISDIR},
+        {fifo, ENOTTY},
+        {QStringLiteral("kowalski.orv"), ENOENT}, // a settings file of this folder after --port
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenFailureHint(c.name, c.errorNumber, ports),
+                  c.name + QStringLiteral(" is not a serial port. The ports present now: ttyS0."))
+            << c.name.toStdString() << " " << c.errorNumber;
+    }
+    EXPECT_EQ(OpenFailureHint(QStringLiteral("/dev/null"), ENOTTY, {}),
+              QStringLiteral("/dev/null is not a serial port, and no serial adapter is connected: plug the adapter in "
+                             "and check its cable."));
+    sim::PtyModule module({});
+    EXPECT_FALSE(OpenFailureHint(QString::fromStdString(module.PortPath()), EBUSY, ports).contains("not a serial port"));
+    EXPECT_TRUE(QDir::setCurrent(previousFolder));
 }
 
 // How a driver answers the serial settings ioctls.

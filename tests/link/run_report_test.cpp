@@ -287,7 +287,8 @@ void PrintTo(const StepCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class WaitingStepTest : public ::testing::TestWithParam<StepCase> {
+// A link among fakes, for the tests of what a time-out reports.
+class LinkAmongFakes : public ::testing::Test {
 protected:
     FakeInfoList list;
     FakeControls controls;
@@ -298,6 +299,8 @@ protected:
     TEepromImage image;
     ModuleLink link{LinkEnvironment{list, controls, timer, port, hooks}, record, image};
 };
+
+class WaitingStepTest : public LinkAmongFakes, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(WaitingStepTest, NamesTheStepThatGotNoReply)
 {
@@ -348,6 +351,81 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  QStringLiteral("the module's memory stopped after 812 of 1701 bytes")}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+struct TimeOutCase {
+    const char* name;
+    void (*drive)(ModuleLink& link, FakePort& port);
+    QString unexpectedReply;
+    QString advice; // %1 the port
+};
+
+void PrintTo(const TimeOutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TimeOutReportTest : public LinkAmongFakes, public ::testing::WithParamInterface<TimeOutCase> {};
+
+// A module that answered wrongly is told apart from a silent one, and each says what to do.
+TEST_P(TimeOutReportTest, SaysHowTheModuleAnsweredAndWhatToDo)
+{
+    ApplyDefaults(record);
+    const TimeOutCase& c = GetParam();
+    c.drive(link, port);
+    const TimeOutReport report = ReportTimeOut(link, QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(report.step, WaitingStep(link));
+    EXPECT_EQ(report.unexpectedReply, c.unexpectedReply);
+    EXPECT_EQ(report.advice, c.advice.arg(QStringLiteral("ttyUSB0")));
+}
+
+const QString kCheckPower = QStringLiteral("Check the module's power, the cable, and that %1 is the module's port.");
+const QString kCheckModule =
+    QStringLiteral("Check that the module on %1 is a Morvel module and that no other program writes to that port.");
+const QString kProgramAgain = QStringLiteral("\nThe module may now hold a mix of old and new settings: program it again.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TimeOutReportTest,
+    ::testing::Values(
+        TimeOutCase{"SilentAtStart", [](ModuleLink& link, FakePort&) { link.StartProgramming(QStringLiteral("COM1")); },
+                    {}, kCheckPower},
+        TimeOutCase{"RefusedStart",
+                    [](ModuleLink& link, FakePort& port) {
+                        link.StartProgramming(QStringLiteral("COM1"));
+                        port.Deliver("ERR");
+                    },
+                    QStringLiteral("the module answered \"*2*1\", but not as expected (its last reply: ERR)"), kCheckModule},
+        TimeOutCase{"StopAloneForAFrame",
+                    [](ModuleLink& link, FakePort& port) {
+                        link.StartProgramming(QStringLiteral("COM1"));
+                        Acknowledged(port, 3);
+                        port.Deliver("*1");
+                    },
+                    QStringLiteral("the module answered frame 3 of 27, but not as expected (its last reply: *1)"),
+                    kCheckModule + kProgramAgain},
+        TimeOutCase{"LongNoiseShowsItsLast40Bytes",
+                    [](ModuleLink& link, FakePort& port) {
+                        link.StartProgramming(QStringLiteral("COM1"));
+                        Acknowledged(port, 1);
+                        port.Deliver(std::string(30, 'a'));
+                        port.Deliver(std::string(28, 'b') + "\xFF\x01");
+                    },
+                    QStringLiteral("the module answered frame 1 of 27, but not as expected (its last reply: "
+                                   "...aaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbb<FF 01>)"),
+                    kCheckModule + kProgramAgain},
+        TimeOutCase{"AnsweredStepThenSilence",
+                    [](ModuleLink& link, FakePort& port) {
+                        link.StartProgramming(QStringLiteral("COM1"));
+                        port.Deliver("ERR");
+                        Acknowledged(port, 2);
+                    },
+                    {}, kCheckPower + kProgramAgain},
+        TimeOutCase{"ReadThatStopped",
+                    [](ModuleLink& link, FakePort& port) {
+                        link.StartReading(QStringLiteral("COM1"));
+                        port.Deliver(std::string(800, 'm'));
+                    },
+                    {}, kCheckPower}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvel

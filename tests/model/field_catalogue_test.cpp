@@ -276,6 +276,34 @@ TEST(FieldCatalogue, TextRulesAreTheWindowsEntryRules)
     }
 }
 
+// The bits that make the module inform a user, and whether by SMS: each edge's notification byte
+// (an SMS and a CLIP bit per user), the periodic report, and the CLIP options that send the report
+// or forward an unidentified SMS to user 1.
+TEST(FieldCatalogue, BitsThatInformAUserNameTheUserAndWhetherBySms)
+{
+    std::map<std::string, std::set<std::string>> informing; // field: "mask user sms"
+    for (const FieldInfo& field : FieldCatalogue()) {
+        for (const FieldBit& bit : field.bits) {
+            if (bit.user != 0)
+                informing[field.name].insert(std::to_string(bit.mask) + " " + std::to_string(bit.user)
+                                             + (bit.sendsSms ? " SMS" : " call"));
+        }
+    }
+    const std::set<std::string> notification{"1 1 SMS", "2 1 call", "4 2 SMS", "8 2 call",
+                                             "16 3 SMS", "32 3 call", "64 4 SMS", "128 4 call"};
+    EXPECT_EQ(informing.size(), 16u + 12u + 3u);
+    for (int input = 1; input <= 8; ++input)
+        for (int edge = 1; edge <= 2; ++edge)
+            EXPECT_EQ(informing["InputNotification[" + std::to_string(input) + "][" + std::to_string(edge) + "]"], notification);
+    for (int special = 1; special <= 6; ++special)
+        for (int edge = 1; edge <= 2; ++edge)
+            EXPECT_EQ(informing["SpecialNotification[" + std::to_string(special) + "][" + std::to_string(edge) + "]"],
+                      notification);
+    EXPECT_EQ(informing["Flags"], std::set<std::string>{"16 1 SMS"});
+    EXPECT_EQ(informing["ClipUserFlags"], (std::set<std::string>{"64 1 SMS", "128 1 SMS"}));
+    EXPECT_EQ(informing["ClipUnknownFlags"], std::set<std::string>{"64 1 SMS"});
+}
+
 TEST(FieldCatalogue, InterlockedBitsAreTheCallAndPairGroups)
 {
     const std::vector<std::uint8_t> clip{0x15, 0x2A};     // on, off, toggle of output 1 and of output 2

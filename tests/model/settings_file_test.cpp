@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -232,27 +234,27 @@ TEST_P(RefusedFiles, ChangeNothingAndSayWhy)
     const std::optional<FileError> error = ReadSettingsFile(file, record_, notes_);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->message, "Error");
-    EXPECT_EQ(error->detail, GetParam().detail);
+    EXPECT_EQ(error->detail, file.string() + " is not a Morvel settings file, or it is damaged (" + GetParam().detail + ")");
     ExpectUntouched();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, RefusedFiles,
     testing::Values(
-        RefusedCase{"Empty", {}, "not a zlib stream"},
-        RefusedCase{"OneByte", {0x78}, "not a zlib stream"},
+        RefusedCase{"Empty", {}, "empty"},
+        RefusedCase{"OneByteOfAZlibHeader", {0x78}, "truncated"},
+        RefusedCase{"OneLineBreak", {'\n'}, "not a zlib stream"},
         RefusedCase{"ForeignText", {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}, "not a zlib stream"},
         RefusedCase{"GzipFile", {0x1F, 0x8B, 0x08, 0x00, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                     "not a zlib stream"},
-        RefusedCase{"ShortContent", Compress(PatternContent(1200)), "settings file ends after 1200 of 2356 bytes"},
-        RefusedCase{"NoContent", Compress({}), "settings file ends after 0 of 2356 bytes"},
-        RefusedCase{"CutInTheRecordBlock", Cut(Compress(PatternContent(kContentSize), 0), 1000),
-                    "settings file ends after 993 of 2356 bytes"},
-        RefusedCase{"CutBeforeTheTrailer", Cut(kFullStream, kFullStream.size() - 2), "zlib stream is cut off before its end"},
+        RefusedCase{"ShortContent", Compress(PatternContent(1200)), "holds 1200 bytes instead of 2356"},
+        RefusedCase{"NoContent", Compress({}), "holds 0 bytes instead of 2356"},
+        RefusedCase{"CutInTheRecordBlock", Cut(Compress(PatternContent(kContentSize), 0), 1000), "truncated"},
+        RefusedCase{"CutBeforeTheTrailer", Cut(kFullStream, kFullStream.size() - 2), "truncated"},
         RefusedCase{"ChecksumMismatch", WithFlippedByte(kFullStream, 1), "checksum mismatch"},
         RefusedCase{"DamagedInTheNotesBlock", DamagedInNotes(), "checksum mismatch"},
         RefusedCase{"ContentPastOneMebibyte", Compress(PatternContent(1024 * 1024 + 1)),
-                    "settings file content goes on past 1048576 bytes"},
+                    "holds more than 1048576 bytes"},
         RefusedCase{"EndlessEmptyBlocks", EndlessEmptyBlocks(), "zlib stream goes on past 2097152 bytes"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
@@ -272,6 +274,63 @@ TEST_F(SettingsFile, DirectoryCannotBeOpened)
     EXPECT_EQ(error->message, "Cannot open file \"" + directory_.string() + "\". Is a directory");
     ExpectUntouched();
 }
+
+// Names that are no regular file: a terminal and a pipe would block a read for ever, and a save
+// would put a plain file in their place.
+enum class NodeKind { Pipe, Terminal };
+
+class NotAFile : public SettingsFile, public testing::WithParamInterface<NodeKind> {
+protected:
+    // The node, named in the test's folder (a terminal through a link, as a typed port is).
+    fs::path MakeNode()
+    {
+        const fs::path name = Path("module.orv");
+        if (GetParam() == NodeKind::Pipe) {
+            EXPECT_EQ(::mkfifo(name.c_str(), 0600), 0);
+            return name;
+        }
+        terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(terminal_, 0);
+        EXPECT_EQ(::grantpt(terminal_), 0);
+        EXPECT_EQ(::unlockpt(terminal_), 0);
+        fs::create_symlink(::ptsname(terminal_), name);
+        return name;
+    }
+    void TearDown() override
+    {
+        if (terminal_ >= 0)
+            ::close(terminal_);
+        SettingsFile::TearDown();
+    }
+    const char* Why() const
+    {
+        return GetParam() == NodeKind::Pipe ? "It is a pipe (FIFO), not a file: a settings file must be a regular file."
+                                            : "It is a device, not a file: a settings file must be a regular file.";
+    }
+
+    int terminal_ = -1;
+};
+
+TEST_P(NotAFile, IsRefusedAtOnceWhenReadAndKeptWhenWritten)
+{
+    const fs::path node = MakeNode();
+    const std::optional<FileError> read = ReadSettingsFile(node, record_, notes_);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->message, "Cannot open file \"" + node.string() + "\". " + Why());
+    ExpectUntouched();
+
+    const fs::file_type before = fs::status(node).type();
+    const std::optional<FileError> written = WriteSettingsFile(record_, notes_, node);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->message.rfind("Cannot create file \"" + node.string() + "\". ", 0), 0u) << written->message;
+    EXPECT_EQ(fs::status(node).type(), before);
+    EXPECT_EQ(DirectoryEntries(directory_), std::vector<std::string>{"module.orv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NotAFile, testing::Values(NodeKind::Pipe, NodeKind::Terminal),
+                         [](const testing::TestParamInfo<NodeKind>& info) {
+                             return std::string(info.param == NodeKind::Pipe ? "Pipe" : "Terminal");
+                         });
 
 TEST_F(SettingsFile, FileInAMissingDirectoryCannotBeCreated)
 {

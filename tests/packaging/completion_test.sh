@@ -39,13 +39,13 @@ expect()
 
 expect "--help --version decode defaults diff dump encode history ports program read report set verify" ""
 expect "program" "pro"
-expect "--backup --help --json --no-history --no-verify --port --trace --trace-codes --wait" program --
+expect "--backup --force --help --json --no-history --no-verify --port --trace --trace-codes --wait" program --
 expect "backup check export purge show" history ""
 expect "--help --json --kind --limit --since --until" history --
-expect "--help --read" history export --
+expect "--force --help --read" history export --
 expect "--before --help" history purge --
 expect "a.orv customers" history export 0b7d2c1e ""
-expect "--help --onto" decode --
+expect "--force --help --onto" decode --
 expect "a.orv customers" dump ""
 expect "a.orv c.bin customers" encode a.orv ""
 expect "a.orv customers" decode --onto ""

@@ -192,6 +192,51 @@ TEST_F(Report, OfANewFileIsShortAndSaysNothingIsSet)
     EXPECT_LE(lines_, 8) << text.toStdString();
 }
 
+// Settings whose every input edge informs every user with a long text, and users with long
+// notes: the inputs table runs over several pages.
+SettingsModel LongSettings()
+{
+    SettingsModel model;
+    ApplyDefaults(model.record);
+    for (int user = 1; user <= 4; ++user) {
+        UserNumber(model.record, user).assign("+4860123456" + std::to_string(user));
+        UserName(model.notes, user).assign("Jan Kowalski " + std::to_string(user));
+        UserNotesText(model.notes, user).assign(std::string(240, char('0' + user)));
+    }
+    for (int input = 1; input <= 8; ++input)
+        for (int edge = 1; edge <= 2; ++edge) {
+            model.record.bytes[InputOutputReactionOffset(input, edge)] = std::uint8_t(0x4F - input - edge);
+            model.record.bytes[InputNotificationOffset(input, edge)] = std::uint8_t(0x55 + input * 16 + edge);
+            InputText(model.record, input, edge).assign("Wejscie " + std::to_string(input) + " zbocze " + std::to_string(edge) + " alarm!");
+        }
+    return model;
+}
+
+// A row that a page's end would cut goes to the next page whole, under the table's header.
+TEST_F(Report, PdfRowsNeverBreakAcrossPages)
+{
+    ReportText(LongSettings(), ReportFormat::Pdf);
+    const QString file = directory_.filePath(QStringLiteral("report.pdf"));
+    const QString header = QStringLiteral("Input Edge Outputs Informs SMS text ");
+    int continued = 0;
+    for (int page = 2;; ++page) {
+        const Tool text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                                              QString::number(page), QStringLiteral("-l"),
+                                                              QString::number(page), file, QStringLiteral("-")});
+        if (text.exitCode != 0)
+            break;
+        const QString collapsed = Collapsed(text.out);
+        const qsizetype at = collapsed.indexOf(header);
+        if (at < 0)
+            continue;
+        ++continued;
+        // What follows the header is a row's first cell, never the rest of a row cut at the page before.
+        EXPECT_TRUE(collapsed.mid(at + header.size()).startsWith(QLatin1String("Input "))) << "page " << page << ": "
+                                                                                           << collapsed.toStdString();
+    }
+    EXPECT_GE(continued, 2);
+}
+
 // Zero timers, which only a file made elsewhere holds, are what the module would take from it:
 // they are reported, not passed over as a new file's values.
 TEST_F(Report, ZeroTimersOfTheBareDefaultsAreReported)
@@ -254,9 +299,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "Nothing is set", ReportScope::ChangedOnly},
         WordsCase{"FlagBitsWithoutABox", [](SettingsModel& m) { m.record.bytes[12] = 0xC0; },
                   "Output options unused bit 6 and unused bit 7", "Nothing is set", ReportScope::ChangedOnly},
-        // The window shows these times without a unit, and so does the report.
-        WordsCase{"AlarmTimesAsTheWindowShowsThem", [](SettingsModel& m) { m.record.bytes[1226] = 5; },
-                  "Time for entry 5 Time for exit 1 Time of siren alarm 1", "Time for entry 5 s"},
+        WordsCase{"AlarmTimesWithTheirUnit", [](SettingsModel& m) { m.record.bytes[1226] = 5; },
+                  "Time for entry 5 s Time for exit 1 s Time of siren alarm 1 s", "Time for entry 5 Time"},
+        WordsCase{"ZeroTimesInTheSameForm",
+                  [](SettingsModel& m) {
+                      m.record.bytes[1227] = 0;
+                      m.record.bytes[ReactionTimeOffset(2)] = 0;
+                  },
+                  "Time of siren alarm 0 s", "Time of siren alarm 0 \"Exit"},
+        WordsCase{"PeriodicReportToAUserWithoutANumber",
+                  [](SettingsModel& m) {
+                      m.record.bytes[12] = 0x10;
+                      m.record.bytes[24] = 24;
+                  },
+                  "Periodic report every 24 h to User 1 (no phone number)", "to User 1 Calls"},
+        WordsCase{"ReportAndForwardedSmsToAUserWithoutANumber",
+                  [](SettingsModel& m) {
+                      UserName(m.notes, 1).assign("Jan");
+                      m.record.bytes[38] = 0xC0;
+                  },
+                  "A call from a user sends a report to User 1 (Jan) (no phone number) A call from an unknown number "
+                  "does nothing Unidentified SMS forwarded to User 1 (Jan) (no phone number)",
+                  "forwarded to User 1 (Jan) SMS"},
         WordsCase{"BytesWithoutALetter",
                   [](SettingsModel& m) { InputText(m.record, 1, 1).assign("Alarm\x81\x90"); },
                   "Connecting to GND no reaction nobody \"Alarm\\x81\\x90\"", "\u0081"}),

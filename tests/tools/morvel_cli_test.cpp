@@ -3,6 +3,8 @@
 
 #include "tool_run.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"report", "a.orv", "out.txt"},
                     std::vector<std::string>{"report", "--show-codes", "--show-codes", "a.orv", "out.pdf"}));
 
+// A mistyped command is answered with the nearest commands, not with the whole usage text.
+TEST(UnknownCommand, IsAnsweredWithTheNearestCommands)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"dumpp", "morvel: unknown command \"dumpp\"; did you mean \"dump\"? (see morvel --help)\n"},
+        {"defualts", "morvel: unknown command \"defualts\"; did you mean \"defaults\"? (see morvel --help)\n"},
+        {"Verify", "morvel: unknown command \"Verify\"; did you mean \"verify\"? (see morvel --help)\n"},
+        {"dupm", "morvel: unknown command \"dupm\"; did you mean \"dump\"? (see morvel --help)\n"},
+        {"frobnicate", "morvel: unknown command \"frobnicate\"; the commands are \"encode\", \"decode\", \"dump\", "
+                       "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\", \"set\" "
+                       "or \"history\" (see morvel --help)\n"},
+    };
+    for (const auto& [typed, message] : cases) {
+        const ToolRun run = Morvel({typed, "a.orv"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, message);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
 class Help : public testing::TestWithParam<std::string> {};
 
 TEST_P(Help, PrintsUsageAndSucceeds)
@@ -88,6 +110,68 @@ TEST(SimulatorCommandLine, HelpSucceedsAndMistakesExitWith2)
         EXPECT_EQ(run.err.rfind("morvel-sim: ", 0), 0u) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
+}
+
+TEST(SimulatorCommandLine, ImpossibleSettingsAreRefusedAtOnce)
+{
+    const ToolRun corrupt = RunProgram(MORVEL_SIM, {"--corrupt", "2048"});
+    EXPECT_EQ(corrupt.exitCode, 2);
+    EXPECT_EQ(corrupt.err, "morvel-sim: --corrupt takes a memory offset from 0 to 2047 (see morvel-sim --help)\n");
+    const ToolRun memory = RunProgram(MORVEL_SIM, {"--memory", "/nonexistent/morvel/memory.bin"});
+    EXPECT_EQ(memory.exitCode, 1);
+    EXPECT_EQ(memory.err.rfind("morvel-sim: cannot keep the memory in /nonexistent/morvel/memory.bin: ", 0), 0u)
+        << memory.err;
+    EXPECT_TRUE(memory.out.empty()) << memory.out;
+}
+
+// A simulator started with --link, until it prints its port.
+class Simulator {
+public:
+    explicit Simulator(const std::string& link)
+    {
+        process_.start(QStringLiteral(MORVEL_SIM), {QStringLiteral("--link"), QString::fromStdString(link)});
+        if (process_.waitForReadyRead(10000))
+            port_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
+    }
+    ~Simulator() { Stop(); }
+    const std::string& Port() const { return port_; }
+    int Stop()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(10000);
+        }
+        return process_.exitCode();
+    }
+
+private:
+    QProcess process_;
+    std::string port_;
+};
+
+// One simulator serves a link: a second one leaves it alone; a link whose simulator is gone is
+// taken over.
+TEST_F(MorvelTool, SimulatorLinkIsServedByOneSimulatorAtATime)
+{
+    const std::string link = Path("module");
+    Simulator first(link);
+    ASSERT_FALSE(first.Port().empty());
+    EXPECT_EQ(fs::read_symlink(link), first.Port());
+
+    const ToolRun second = RunProgram(MORVEL_SIM, {"--link", link});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err.rfind("morvel-sim: " + link + " is served by another morvel-sim (PID ", 0), 0u) << second.err;
+    EXPECT_TRUE(second.out.empty()) << second.out;
+    EXPECT_EQ(fs::read_symlink(link), first.Port());
+
+    EXPECT_EQ(first.Stop(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+
+    // Left behind by a simulator that was killed: a link to a terminal that is gone.
+    fs::create_symlink("/dev/pts/morvel-gone", link);
+    Simulator third(link);
+    ASSERT_FALSE(third.Port().empty());
+    EXPECT_EQ(fs::read_symlink(link), third.Port());
 }
 
 TEST_F(MorvelTool, DefaultsEncodeToTheStartUpImage)
@@ -152,6 +236,8 @@ class Failures : public MorvelTool, public testing::WithParamInterface<FailureCa
 TEST_P(Failures, ExitWith1AndOneLine)
 {
     WriteBytes(Path("foreign.orv"), {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'});
+    WriteBytes(Path("empty.orv"), {});
+    WriteBytes(Path("cut.orv"), {0x78, 0x9C, 0x63, 0x60});
     WriteBytes(Path("short.bin"), Bytes(1700, 0));
     WriteBytes(Path("long.bin"), Bytes(2049, 0));
     std::vector<std::string> arguments = GetParam().arguments;
@@ -167,7 +253,15 @@ TEST_P(Failures, ExitWith1AndOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Files, Failures,
     testing::Values(FailureCase{"MissingSettings", {"encode", "@none.orv", "@x.bin"}, "Cannot open file"},
-                    FailureCase{"ForeignSettings", {"dump", "@foreign.orv"}, "Error: not a zlib stream"},
+                    FailureCase{"ForeignSettings", {"dump", "@foreign.orv"},
+                                "foreign.orv is not a Morvel settings file, or it is damaged (not a zlib stream)\n"},
+                    FailureCase{"EmptySettings", {"program", "--port", "@none", "@empty.orv"},
+                                "empty.orv is not a Morvel settings file, or it is damaged (empty)\n"},
+                    FailureCase{"TruncatedSettings", {"encode", "@cut.orv", "@x.bin"},
+                                "cut.orv is not a Morvel settings file, or it is damaged (truncated)\n"},
+                    FailureCase{"DeviceForSettings", {"dump", "/dev/null"},
+                                "Cannot open file \"/dev/null\". It is a device, not a file"},
+                    FailureCase{"DeviceForImage", {"decode", "/dev/zero", "@x.orv"}, "/dev/zero\" is not a file"},
                     FailureCase{"ShortImage", {"decode", "@short.bin", "@x.orv"}, "it holds 1700"},
                     FailureCase{"LongImage", {"decode", "@long.bin", "@x.orv"}, "it holds more"},
                     FailureCase{"MissingBase", {"decode", "@long.bin", "@x.orv", "--onto", "@none.orv"}, "Cannot open file"},

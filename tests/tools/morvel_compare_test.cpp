@@ -14,7 +14,11 @@
 namespace morvel {
 namespace {
 
-constexpr std::size_t kReserved86 = 86; // restated from the record's layout
+// Restated from the layouts.
+constexpr std::size_t kReserved86 = 86;
+constexpr std::size_t kReactionTime3 = 2;
+constexpr std::size_t kAccessCode = 33; // length byte, then four characters
+constexpr std::size_t kUser1NameTail = 1 + 2; // after the two characters of user 1's name
 
 ToolRun Morvel(const QStringList& arguments)
 {
@@ -71,38 +75,70 @@ TEST_F(Diff, ListsExactlyTheChangedFields)
 TEST_F(Diff, ReservedBytesAndStaleTailsOnlyWithAll)
 {
     b.record.bytes[kReserved86] = 0x5A;
-    SmsAccessCode(b.record).assign("12"); // a's "1234" leaves "34" behind
-    SmsAccessCode(a.record).assign("12");
-    b.record.bytes[37] = '7';              // another stale tail, the same value "12"
+    UserName(a.notes, 1).assign("Anna");
+    UserName(a.notes, 1).assign("An"); // "na" stays behind
+    UserName(b.notes, 1).assign("An");
+    b.notes.bytes[kUser1NameTail] = '7'; // another stale tail, the same name "An"
 
     const ToolRun plain = Run();
     EXPECT_EQ(plain.exitCode, 0) << plain.out.toStdString();
     const ToolRun all = Run({QStringLiteral("--all")});
     EXPECT_EQ(all.exitCode, 1);
     const QStringList lines = all.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << all.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("record byte 37 (tail of SmsAccessCode): ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].endsWith(" 0x34, " + dir.filePath("b.orv") + " 0x37")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("record byte 86 (Reserved86): ")) << lines[1].toStdString();
+    ASSERT_EQ(lines.size(), 3) << all.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("record byte 86 (Reserved86): ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("notes byte 3 (tail of UserNote[1].Name): ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" 0x6E, " + dir.filePath("b.orv") + " 0x37")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("notes byte 4 (tail of UserNote[1].Name): ")) << lines[2].toStdString();
 }
 
-TEST_F(Diff, JsonHoldsTheVerdictAndBothValues)
+// A file the window wrote and the same settings read back from a module: the module always holds
+// four characters of SMS access code, which the window shows as no code and programs alike.
+TEST_F(Diff, AFileAndItsReadBackAreTheSame)
+{
+    std::fill_n(a.record.bytes.begin() + kAccessCode, 5, 0); // no code, nothing behind it
+    b = a;
+    b.record.bytes[kAccessCode] = 4; // "\0\0\0\0"
+
+    const ToolRun plain = Run();
+    EXPECT_EQ(plain.exitCode, 0) << plain.out.toStdString();
+    EXPECT_TRUE(plain.out.isEmpty()) << plain.out.toStdString();
+    const ToolRun all = Run({QStringLiteral("--all")});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(all.out.startsWith("SmsAccessCode (Basic / SMS programming / SMS access code): ")) << all.out.toStdString();
+
+    // Characters the window hides behind a NUL but the module gets are a difference.
+    b.record.bytes[kAccessCode + 2] = 'x';
+    EXPECT_EQ(Run().exitCode, 1);
+}
+
+// Each side's raw value as dump --json gives it, beside the text the line shows.
+TEST_F(Diff, JsonHoldsTheVerdictAndBothValuesRawAndAsText)
 {
     SimPin(b.record).assign("4321");
-    const ToolRun run = Run({QStringLiteral("--json")});
+    b.record.bytes[kReactionTime3] = 5;
+    b.record.bytes[kReserved86] = 0x5A;
+    const ToolRun run = Run({QStringLiteral("--json"), QStringLiteral("--all")});
     EXPECT_EQ(run.exitCode, 1);
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
     EXPECT_EQ(json["verdict"].toString(), QStringLiteral("different"));
+    EXPECT_EQ(json["exit"].toInt(), 1);
+    EXPECT_TRUE(json["error"].isNull());
     const QJsonArray differences = json["differences"].toArray();
-    ASSERT_EQ(differences.size(), 1);
-    EXPECT_EQ(differences[0]["name"].toString(), QStringLiteral("SimPin"));
-    EXPECT_EQ(differences[0]["page"].toString(), QStringLiteral("Basic"));
-    EXPECT_EQ(differences[0]["caption"].toString(), QStringLiteral("SIM PIN Code"));
-    EXPECT_EQ(differences[0]["offset"].toInt(), 101);
-    EXPECT_EQ(differences[0]["a"].toString(), QStringLiteral("\"\""));
-    EXPECT_EQ(differences[0]["b"].toString(), QStringLiteral("\"4321\""));
+    ASSERT_EQ(differences.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(differences[0]["name"].toString(), QStringLiteral("ReactionTime[3]"));
+    EXPECT_EQ(differences[0]["a"].toObject(), (QJsonObject{{"value", 1}, {"text", "1"}}));
+    EXPECT_EQ(differences[0]["b"].toObject(), (QJsonObject{{"value", 5}, {"text", "5"}}));
+    EXPECT_EQ(differences[1]["name"].toString(), QStringLiteral("record byte 86 (Reserved86)"));
+    EXPECT_EQ(differences[1]["b"].toObject(), (QJsonObject{{"value", "0x5A"}, {"text", "0x5A"}}));
+    EXPECT_EQ(differences[2]["name"].toString(), QStringLiteral("SimPin"));
+    EXPECT_EQ(differences[2]["page"].toString(), QStringLiteral("Basic"));
+    EXPECT_EQ(differences[2]["caption"].toString(), QStringLiteral("SIM PIN Code"));
+    EXPECT_EQ(differences[2]["offset"].toInt(), 101);
+    EXPECT_EQ(differences[2]["a"].toObject(), (QJsonObject{{"value", ""}, {"text", "\"\""}}));
+    EXPECT_EQ(differences[2]["b"].toObject(), (QJsonObject{{"value", "4321"}, {"text", "\"4321\""}}));
 
     b = a;
     const ToolRun same = Run({QStringLiteral("--json")});
@@ -110,11 +146,20 @@ TEST_F(Diff, JsonHoldsTheVerdictAndBothValues)
     EXPECT_EQ(QJsonDocument::fromJson(same.out.toUtf8()).object()["verdict"].toString(), QStringLiteral("same"));
 }
 
-TEST_F(Diff, AnUnreadableFileIsTroubleWith2)
+TEST_F(Diff, AnUnreadableFileIsTroubleWith2AndStillADocument)
 {
-    const ToolRun run = Morvel({QStringLiteral("diff"), Save("a.orv", a), dir.filePath("missing.orv")});
+    const QString missing = dir.filePath("missing.orv");
+    const ToolRun run = Morvel({QStringLiteral("diff"), Save("a.orv", a), missing});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("Cannot open file")) << run.err.toStdString();
+
+    const ToolRun json = Morvel({QStringLiteral("diff"), QStringLiteral("--json"), Save("a.orv", a), missing});
+    EXPECT_EQ(json.exitCode, 2);
+    const QJsonObject document = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(document["verdict"].toString(), QStringLiteral("could not compare"));
+    EXPECT_EQ(document["exit"].toInt(), 2);
+    // As specific as the line on stderr.
+    EXPECT_EQ("morvel: " + document["error"].toString() + "\n", json.err);
 }
 
 TEST(DumpJson, EveryFieldWithItsPlaceAndValue)

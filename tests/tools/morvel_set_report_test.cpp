@@ -74,6 +74,26 @@ TEST_F(SetAndReport, ChangesNamedFieldsAndSaysWhich)
     EXPECT_EQ(s.record.bytes[ReactionTimeOffset(3)], 5);
 }
 
+// As typed in a hurry: names in another letter case, blanks around "=" (split by the shell), and
+// a slip in a name answered with the nearest names, nothing changed.
+TEST_F(SetAndReport, TakesNamesInAnyCaseAndBlanksAroundTheEqualsSign)
+{
+    ASSERT_EQ(Morvel({"defaults", Path("a.orv")}).exitCode, 0);
+    const ToolRun run = Morvel({"set", Path("a.orv"), "simpin", "=", "1234", "usernumber[2] = +48600333444"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "morvel set: changed SimPin, UserNumber[2]\n");
+    const Settings s = Read(Path("a.orv"));
+    EXPECT_EQ(SimPin(s.record), "1234");
+    EXPECT_EQ(UserNumber(s.record, 2), "+48600333444");
+
+    const Bytes before = ReadBytes(Path("a.orv"));
+    const ToolRun slip = Morvel({"set", Path("a.orv"), "SimPn=4321"});
+    EXPECT_EQ(slip.exitCode, 1);
+    EXPECT_EQ(slip.err, "morvel set: SimPn: there is no such field; did you mean SimPin?\n"
+                        "morvel: nothing changed in \"" + Path("a.orv") + "\"\n");
+    EXPECT_EQ(ReadBytes(Path("a.orv")), before);
+}
+
 TEST_F(SetAndReport, ARefusedValueNamesTheFieldAndLeavesTheFileAsItWas)
 {
     ASSERT_EQ(Morvel({"defaults", Path("a.orv")}).exitCode, 0);

@@ -1,7 +1,11 @@
 #include "tools/morvel/cli_support.h"
 
 #include "model/file_replace.h"
+#include "model/model_texts.h"
 #include "model/settings_file.h"
+#include "tools/morvel/tool_texts.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +30,29 @@ int Fail(const FileError& error)
 
 std::string FileErrorText(const FileError& error)
 {
+    // The window's bare "Error" adds nothing to a detail that tells the whole story.
+    if (error.message == model_text::kUnreadableContent && !error.detail.empty())
+        return error.detail;
     return error.detail.empty() ? error.message : error.message + ": " + error.detail;
+}
+
+bool MayCreate(const std::filesystem::path& file, bool replace, std::string* why)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        return true;
+    const QString name = QString::fromLocal8Bit(file.c_str());
+    // Only a file takes the place of a file: a folder, a device or a pipe is refused before any work.
+    const std::filesystem::file_status target = std::filesystem::status(file, error);
+    const bool isFile = !std::filesystem::exists(target) || std::filesystem::is_regular_file(target);
+    if (isFile && replace)
+        return true;
+    const std::string refusal =
+        QString::fromUtf8(isFile ? texts::kTargetExists : texts::kTargetNotAFile).arg(name).toLocal8Bit().toStdString();
+    Fail(refusal);
+    if (why)
+        *why = refusal;
+    return false;
 }
 
 bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes, std::string* why)
@@ -40,10 +66,13 @@ bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TU
     return true;
 }
 
-bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file)
+bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file,
+                  std::string* why)
 {
     if (const std::optional<FileError> error = WriteSettingsFile(record, notes, file)) {
         Fail(*error);
+        if (why)
+            *why = FileErrorText(*error);
         return false;
     }
     return true;
@@ -51,6 +80,13 @@ bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const 
 
 bool LoadImage(const std::filesystem::path& file, TEepromImage& image)
 {
+    // A device or a pipe would be read for ever, or hand out endless bytes.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!error && status.type() != std::filesystem::file_type::regular) {
+        Fail(QString::fromUtf8(texts::kImageNotAFile).arg(QString::fromLocal8Bit(file.c_str())).toLocal8Bit().toStdString());
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Fail("cannot open image file \"" + file.string() + "\"");

@@ -21,10 +21,17 @@ int Fail(const FileError& error);
 // "message: detail", or the message alone.
 std::string FileErrorText(const FileError& error);
 
+// Whether `file` may be created: it does not exist (not even as a dangling link), or it is a
+// regular file that `replace` (--force) allows replacing. Prints the refusal, naming the file
+// and --force, or that a folder, a device or a pipe is no file.
+// `why` (when given) receives the refusal's text, for a JSON document.
+bool MayCreate(const std::filesystem::path& file, bool replace, std::string* why = nullptr);
+
 // After printing a refusal, `why` (when given) receives its text, for a JSON document.
 bool LoadSettings(const std::filesystem::path& file, TSettingsRecord& record, TUserNotes& notes,
                   std::string* why = nullptr);
-bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file);
+bool SaveSettings(const TSettingsRecord& record, const TUserNotes& notes, const std::filesystem::path& file,
+                  std::string* why = nullptr);
 // An image file holds exactly the module's 2048 bytes, raw.
 bool LoadImage(const std::filesystem::path& file, TEepromImage& image);
 bool SaveImage(const TEepromImage& image, const std::filesystem::path& file);

@@ -105,11 +105,11 @@ int List(const Command& command, Arguments arguments)
                      "\n"
                      "The history is ~/.local/share/morvel/history.sqlite ($XDG_DATA_HOME/morvel/ when that is set);\n"
                      "it holds the SIM PINs of the modules programmed. More commands:\n"
-                     "  morvel history show [--show-codes] ID         a job with its settings and differences\n"
-                     "  morvel history export [--read] ID OUT.orv      the settings a job sent (or read) as a file\n"
-                     "  morvel history backup OUT.sqlite               a consistent, checked copy of the history\n"
-                     "  morvel history check                           the database's integrity check\n"
-                     "  morvel history purge --before DATE             remove deleted and older jobs\n"
+                     "  morvel history show [--show-codes] ID                a job with its settings and differences\n"
+                     "  morvel history export [--read] [--force] ID OUT.orv  the settings a job sent (or read) as a file\n"
+                     "  morvel history backup OUT.sqlite                     a consistent, checked copy of the history\n"
+                     "  morvel history check                                 the database's integrity check\n"
+                     "  morvel history purge --before DATE                   remove deleted and older jobs\n"
                      "Each describes itself with --help.",
                      texts::kHistoryListExitStatuses);
     const QCommandLineOption since = line.AddValueOption("since", "DATE", "Jobs started on or after DATE (2025-03-01, or 2025-03-01T09:15).");
@@ -257,10 +257,13 @@ int Export(const Command& command, Arguments arguments)
                      "--read, the settings it read from the module instead (a read, a backup, or the read-back\n"
                      "of a verification, on the sent names and notes).");
     const QCommandLineOption read = line.AddFlag("read", "Write the settings the job read from the module.");
+    const QCommandLineOption force = line.AddFlag(texts::kForceOption, "Replace OUT.orv when it exists.");
     line.AddFile("ID", "The job's id, or its first characters.");
-    line.AddFile("OUT.orv", "The settings file to write.");
+    line.AddFile("OUT.orv", "The settings file to write; an existing one is refused without --force.");
     if (const auto finished = line.Parse(arguments))
         return *finished;
+    if (!MayCreate(line.Files()[1], line.IsSet(force)))
+        return kExitFailure;
     const std::optional<Job> job = LoadJob(line.Files()[0]);
     if (!job)
         return kExitFailure;
@@ -344,7 +347,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {{"history show", "[--show-codes] ID", "", Show}, "show"},
-    {{"history export", "[--read] ID OUT.orv", "", Export}, "export"},
+    {{"history export", "[--read] [--force] ID OUT.orv", "", Export}, "export"},
     {{"history backup", "OUT.sqlite", "", Backup}, "backup"},
     {{"history check", "", "", Check}, "check"},
     {{"history purge", "--before DATE", "", Purge}, "purge"},

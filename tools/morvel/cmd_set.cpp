@@ -18,7 +18,9 @@ constexpr const char* kDescription =
     "rules of the field's control, and a value the window could not hold is refused with the\n"
     "field's name and the values it takes. When any value is refused, nothing is changed. A value\n"
     "equal to what the field holds is no change and is taken as it stands. The file is replaced\n"
-    "safely. Field names are those `morvel dump` prints.\n"
+    "safely. Field names are those `morvel dump` prints, in any letter case; blanks around the \"=\"\n"
+    "are left out (SimPin = 1234), so a value that begins with a blank comes from CHANGES.json.\n"
+    "An unknown name is answered with the nearest ones.\n"
     "\n"
     "Values by kind of field:\n"
     "  timers         a whole number within the control's range: ReactionTime[3]=5\n"
@@ -70,8 +72,8 @@ std::string Joined(const std::vector<std::string>& names)
     return joined;
 }
 
-// The changes of CHANGES.json, then those of the command line.
-bool CollectChanges(const CommandLine& line, const std::optional<std::string>& jsonFile,
+// The changes of CHANGES.json, then those of the command line (`assignments`).
+bool CollectChanges(const std::optional<std::string>& jsonFile, const std::vector<FieldChange>& assignments,
                     std::vector<FieldChange>& changes)
 {
     if (jsonFile) {
@@ -88,8 +90,7 @@ bool CollectChanges(const CommandLine& line, const std::optional<std::string>& j
         }
         changes = *fromJson;
     }
-    for (const std::string& argument : line.MoreArguments())
-        changes.push_back(*ParseAssignment(QString::fromLocal8Bit(argument.c_str())));
+    changes.insert(changes.end(), assignments.begin(), assignments.end());
     return true;
 }
 
@@ -106,13 +107,16 @@ int RunSet(const Command& command, Arguments arguments)
     const std::optional<std::string> jsonFile = line.Value(from);
     if (!jsonFile && line.MoreArguments().empty())
         return line.UsageError("expects FIELD=VALUE or --from CHANGES.json");
-    for (const std::string& argument : line.MoreArguments()) {
-        if (!ParseAssignment(QString::fromLocal8Bit(argument.c_str())))
-            return line.UsageError("\"" + argument + "\" is not FIELD=VALUE");
-    }
+    QStringList given;
+    for (const std::string& argument : line.MoreArguments())
+        given << QString::fromLocal8Bit(argument.c_str());
+    QString wrong;
+    const std::optional<std::vector<FieldChange>> assignments = ParseAssignments(given, wrong);
+    if (!assignments)
+        return line.UsageError("\"" + wrong.toLocal8Bit().toStdString() + "\" is not FIELD=VALUE");
 
     std::vector<FieldChange> changes;
-    if (!CollectChanges(line, jsonFile, changes))
+    if (!CollectChanges(jsonFile, *assignments, changes))
         return kExitFailure;
     const std::string& settings = line.Files()[0];
     SettingsModel model;

@@ -46,7 +46,10 @@ int RunVerify(const Command& command, Arguments arguments)
     CommandLine line(command,
                      "Reads the module on PORT and compares its memory with the image that programming\n"
                      "SETTINGS.orv writes (image bytes 0 to 1194). Lists each differing field with the page and\n"
-                     "caption the window shows it under, both values, and a count. Writes nothing to the module.",
+                     "caption the window shows it under, both values, and a count. Writes nothing to the module.\n"
+                     "The JSON document holds the verdict (\"verified\", \"different\", \"could not verify\"),\n"
+                     "the differences with the \"value\" (as dump --json gives it) and \"text\" of the file and\n"
+                     "of the module, and the \"error\" that stopped it.",
                      texts::kVerifyExitStatuses);
     PortOptions portOptions(line);
     const QCommandLineOption json =
@@ -66,26 +69,25 @@ int RunVerify(const Command& command, Arguments arguments)
     bool refused = false; // by the history, which has said why
     if (LoadSettings(file, model.record, model.notes, &check.problem)) {
         EncodeImage(model.record, model.image);
-        port = portOptions.Choose();
+        port = portOptions.Choose(&check.problem);
         CommandHistory jobs(historyOption.Off(line));
         history::JobStart start;
         if (port) {
             start = RunStart(history::JobKind::Verify, *port, file);
             start.sent = SettingsOf(model);
-        }
-        if (!port) {
-            check.problem = texts::kNoPortToOpen;
-        } else if (const auto job = jobs.Begin(start, &check.problem)) {
-            check = ReadAndCompare(*port, model.image);
-            jobs.End(*job, CheckEnd(check, *start.sent, false));
-        } else {
-            refused = true;
+            if (const auto job = jobs.Begin(start, &check.problem)) {
+                check = ReadAndCompare(*port, model.image);
+                jobs.End(*job, CheckEnd(check, *start.sent, false));
+            } else {
+                refused = true;
+            }
         }
     }
     if (line.IsSet(json)) {
         QJsonObject document = CheckJson(check);
         document.insert(QStringLiteral("file"), FromLocal(file));
         document.insert(QStringLiteral("port"), port ? port->name : FromLocal(portOptions.request().port));
+        document.insert(QStringLiteral("exit"), ExitStatus(check.verdict));
         PrintJson(document);
     } else {
         PrintText(check, file);

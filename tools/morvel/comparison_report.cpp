@@ -1,5 +1,7 @@
 #include "tools/morvel/comparison_report.h"
 
+#include "fields/field_text.h"
+#include "fields/settings_json.h"
 #include "tools/morvel/tool_texts.h"
 
 #include <QJsonDocument>
@@ -57,6 +59,14 @@ std::string DifferenceCount(const std::vector<FieldDifference>& differences)
 
 QJsonArray DifferencesJson(const std::vector<FieldDifference>& differences, const Sides& keys)
 {
+    // Each side's raw value as the dump gives it, or a byte listed by its offset in hex, beside
+    // the text the line shows.
+    const auto side = [](const FieldDifference& d, const std::vector<std::uint8_t>& bytes, const std::string& text) {
+        const QJsonValue value = d.field != nullptr ? FieldJsonValue(*d.field, bytes)
+                                                    : QJsonValue(QString::fromStdString(HexByte(bytes.at(0))));
+        return QJsonObject{{QLatin1String(settings_json::kValue), value},
+                           {QLatin1String(settings_json::kText), Utf8(text)}};
+    };
     QJsonArray array;
     for (const FieldDifference& d : differences) {
         QJsonObject entry{
@@ -66,8 +76,8 @@ QJsonArray DifferencesJson(const std::vector<FieldDifference>& differences, cons
             {QStringLiteral("caption"), d.field ? Utf8(d.field->caption) : QString()},
             {QStringLiteral("block"), QString::fromLatin1(BlockName(d.block))},
             {QStringLiteral("offset"), qint64(d.offset)},
-            {Utf8(keys.first), Utf8(d.first)},
-            {Utf8(keys.second), Utf8(d.second)},
+            {Utf8(keys.first), side(d, d.firstBytes, d.first)},
+            {Utf8(keys.second), side(d, d.secondBytes, d.second)},
         };
         array.append(entry);
     }

@@ -25,8 +25,9 @@ void PrintDifferences(const std::vector<FieldDifference>& differences, const Sid
 // "3 fields differ", "1 field and 1 byte differ".
 std::string DifferenceCount(const std::vector<FieldDifference>& differences);
 
-// One object per difference: name, place, page, caption, block, offset, and both values under
-// the keys given.
+// One object per difference: name, place, page, caption, block, offset, and under the keys given
+// each side's {"value", "text"}: the raw value as `morvel dump --json` gives it (a number, a plain
+// UTF-8 string, or "0x07" for a byte listed by its offset) and the text the plain report shows.
 QJsonArray DifferencesJson(const std::vector<FieldDifference>& differences, const Sides& keys);
 
 // The document on stdout, the only thing there.

@@ -1,4 +1,5 @@
 // morvel: the command-line tool for settings files and modules.
+#include "fields/nearest_names.h"
 #include "link/console.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/commands.h"
@@ -18,17 +19,19 @@ using morvel::cli::Command;
 
 // One line per subcommand; a new subcommand adds its line here and its file beside this one.
 constexpr Command kCommands[] = {
-    {"encode", "SETTINGS.orv IMAGE.bin", "Encode the settings into the module's memory image.",
+    {"encode", "[--force] SETTINGS.orv IMAGE.bin", "Encode the settings into the module's memory image.",
      morvel::cli::RunEncode},
-    {"decode", "[--onto BASE.orv] IMAGE.bin SETTINGS.orv", "Decode a memory image into a settings file.",
+    {"decode", "[--onto BASE.orv] [--force] IMAGE.bin SETTINGS.orv", "Decode a memory image into a settings file.",
      morvel::cli::RunDecode},
     {"dump", "[--json] SETTINGS.orv", "Print every field of a settings file.", morvel::cli::RunDump},
     {"diff", "[--all] [--json] A.orv B.orv", "List the fields in which two settings files differ.",
      morvel::cli::RunDiff},
-    {"defaults", "SETTINGS.orv", "Write a settings file holding the start-up defaults.", morvel::cli::RunDefaults},
-    {"program", "--port PORT|auto [--wait SECONDS] [--trace] [--backup OLD.orv] [--no-verify] [--json] [--no-history] SETTINGS.orv",
+    {"defaults", "[--force] SETTINGS.orv", "Write a settings file holding the start-up defaults.", morvel::cli::RunDefaults},
+    {"program",
+     "--port PORT|auto [--wait SECONDS] [--trace] [--backup OLD.orv [--force]] [--no-verify] [--json] [--no-history] "
+     "SETTINGS.orv",
      "Program the settings into the module on PORT and verify them.", morvel::cli::RunProgram},
-    {"read", "--port PORT|auto [--wait SECONDS] [--trace] [--onto BASE.orv] [--no-history] OUT.orv",
+    {"read", "--port PORT|auto [--wait SECONDS] [--trace] [--onto BASE.orv] [--force] [--no-history] OUT.orv",
      "Read the module on PORT into a settings file.", morvel::cli::RunRead},
     {"verify", "--port PORT|auto [--wait SECONDS] [--trace] [--json] [--no-history] SETTINGS.orv",
      "Check that the module on PORT holds the settings of a file.", morvel::cli::RunVerify},
@@ -56,11 +59,27 @@ void PrintOverview(std::ostream& out)
         << "  -h, --help     Shows this help.\n"
         << "  -v, --version  Shows the version.\n"
         << "\n" << kProgram << " COMMAND --help describes one command: its options, files and exit statuses.\n"
+        << "A command that creates a settings file or an image refuses an existing one unless given --force.\n"
         << "\nExit status:\n"
         << "  0  the command did its work\n"
         << "  1  it could not (the message says why)\n"
         << "  2  the command line was wrong\n"
         << "  verify and diff: 0 the same, 1 different, 2 trouble; program adds 3 and 4 (see its --help).\n";
+}
+
+// "morvel: unknown command "dumpp"; did you mean "dump"? (see morvel --help)", or the commands
+// there are when none is near.
+void ReportUnknownCommand(const std::string& typed, std::ostream& out)
+{
+    std::vector<std::string> names;
+    for (const Command& command : kCommands)
+        names.emplace_back(command.name);
+    const std::vector<std::string> nearest = morvel::NearestNames(typed, names);
+    if (nearest.empty())
+        out << kProgram << ": unknown command \"" << typed << "\"; the commands are " << morvel::Alternatives(names);
+    else
+        out << kProgram << ": unknown command \"" << typed << "\"; did you mean " << morvel::Alternatives(nearest) << '?';
+    out << " (see " << kProgram << " --help)\n";
 }
 
 QtMessageHandler qtMessages = nullptr;
@@ -109,8 +128,7 @@ int main(int argc, char* argv[])
     const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                       [&](const Command& c) { return c.name == first; });
     if (command == std::end(kCommands)) {
-        std::cerr << kProgram << ": unknown command \"" << first << "\"\n\n";
-        PrintOverview(std::cerr);
+        ReportUnknownCommand(first, std::cerr);
         return morvel::cli::kExitUsage;
     }
     const std::unique_ptr<QCoreApplication> application = ApplicationFor(*command, argc, argv);

@@ -4,8 +4,31 @@
 
 #include <cmath>
 #include <iostream>
+#include <sstream>
+#include <string_view>
 
 namespace morvel::cli {
+
+namespace {
+
+constexpr std::string_view kMessagePrefix = "morvel: ";
+
+// The last message of the choice (why there is no port) with the candidate lines under it, on
+// one line: "--port auto: 2 USB serial adapters are connected; name the one ... ttyUSB0 ttyUSB1".
+std::string LastMessage(const std::string& messages)
+{
+    std::string last;
+    std::istringstream lines(messages);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(kMessagePrefix))
+            last = line.substr(kMessagePrefix.size());
+        else if (!last.empty())
+            last += ' ' + QString::fromStdString(line).trimmed().toStdString();
+    }
+    return last;
+}
+
+} // namespace
 
 PortOptions::PortOptions(CommandLine& line)
     : portOption_(line.AddValueOption("port", "PORT",
@@ -36,11 +59,16 @@ std::optional<int> PortOptions::Read(const CommandLine& line)
     return std::nullopt;
 }
 
-std::optional<ChosenPort> PortOptions::Choose() const
+std::optional<ChosenPort> PortOptions::Choose(std::string* why) const
 {
-    const std::optional<QString> port = ChoosePort(request_, ListPortDescriptions, std::cerr);
-    if (!port)
+    std::ostringstream messages;
+    const std::optional<QString> port = ChoosePort(request_, ListPortDescriptions, messages);
+    std::cerr << messages.str() << std::flush;
+    if (!port) {
+        if (why)
+            *why = LastMessage(messages.str());
         return std::nullopt;
+    }
     return ChosenPort{*port, trace_, codes_};
 }
 

@@ -29,8 +29,9 @@ public:
     [[nodiscard]] std::optional<int> Read(const CommandLine& line);
 
     // The port to open (ChoosePort on the system's ports), or nothing after saying why there is
-    // none; the command then exits with kExitUsage.
-    std::optional<ChosenPort> Choose() const;
+    // none on stderr, and in `why` when given (for a JSON document); the command then exits with
+    // kExitUsage.
+    std::optional<ChosenPort> Choose(std::string* why = nullptr) const;
 
     const PortRequest& request() const { return request_; }
     bool trace() const { return trace_; }

@@ -1,5 +1,6 @@
 #include "tools/morvel/terminal_run.h"
 
+#include "link/link_texts.h"
 #include "link/protocol.h"
 #include "tools/morvel/cli_support.h"
 #include "tools/morvel/tool_texts.h"
@@ -44,7 +45,13 @@ LinkSession::Result DistrustMangledReply(LinkSession::Result result)
 
 TerminalLink::TerminalLink(SettingsModel& model, const ChosenPort& port, std::FILE* lines)
     : lines_(lines, port.trace ? TerminalLines::Animation::Never : TerminalLines::Animation::OnTerminal)
-    , session_(model, [this](const QString& line, bool replaces) { lines_.Print(line, replaces); })
+    , session_(model,
+               [this](const QString& line, bool replaces) {
+                   if (holdingReadDone_ && line == Text(morvel::texts::kReadDone))
+                       heldLine_ = line;
+                   else
+                       lines_.Print(line, replaces);
+               })
     , port_(port.name)
 {
     if (port.trace) {
@@ -57,7 +64,19 @@ LinkSession::Result TerminalLink::Run(ModuleRun run)
 {
     if (run == ModuleRun::Program)
         return session_.Program(port_);
-    return DistrustMangledReply(session_.Read(port_));
+    holdingReadDone_ = true;
+    heldLine_.clear();
+    const LinkSession::Result result = DistrustMangledReply(session_.Read(port_));
+    holdingReadDone_ = false;
+    return result;
+}
+
+void TerminalLink::KeepRead()
+{
+    if (!heldLine_.isEmpty())
+        lines_.Print(heldLine_, false);
+    heldLine_.clear();
+    lines_.EndLine();
 }
 
 LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
@@ -65,22 +84,29 @@ LinkSession::Result TerminalLink::ReadBack(TEepromImage& moduleImage)
     return DistrustMangledReply(session_.ReadBack(port_, moduleImage));
 }
 
-LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, ModuleRun run)
+LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, ModuleRun run,
+                              const std::function<bool()>& keep)
 {
     TerminalLink link(model, port, stderr);
     const LinkSession::Result result = link.Run(run);
     link.EndLines();
-    if (!result.ok())
+    if (!result.ok()) {
         PrintFailure(FailureText(result), FailureHint(result, run));
-    else
-        std::cout << RunSummary(result, run).toLocal8Bit().constData() << std::endl;
+        return result;
+    }
+    if (keep && !keep())
+        return result;
+    link.KeepRead();
+    std::cout << RunSummary(result, run).toLocal8Bit().constData() << std::endl;
     return result;
 }
 
 std::string FailureText(const LinkSession::Result& result)
 {
     QString text = result.text.trimmed();
-    if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
+    if (result.end == RunEnd::TimedOut && !result.unexpectedReply.isEmpty())
+        text = result.unexpectedReply; // an answer, if not the right one, is no silence
+    else if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
         text = Text(texts::kNoAnswerAt).arg(text, result.waitingStep);
     return text.toLocal8Bit().toStdString();
 }
@@ -88,7 +114,8 @@ std::string FailureText(const LinkSession::Result& result)
 QString FailureHint(const LinkSession::Result& result, ModuleRun run)
 {
     QString hint = result.hint;
-    if (result.end == RunEnd::LinkBroken && run == ModuleRun::Program)
+    const bool framesWentOut = result.end == RunEnd::TimedOut && result.counts.frames > 0;
+    if ((result.end == RunEnd::LinkBroken || framesWentOut) && run == ModuleRun::Program)
         hint += (hint.isEmpty() ? QString() : QStringLiteral("\n")) + Text(texts::kVerifyTells);
     return hint;
 }

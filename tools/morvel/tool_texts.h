@@ -17,7 +17,8 @@ inline constexpr char kDiffExitStatuses[] =
     "  2  trouble: a file could not be read, or the command line was wrong\n";
 inline constexpr char kProgramExitStatuses[] =
     "  0  programmed (and verified, unless --no-verify)\n"
-    "  1  not programmed: the file, the backup, the port or the module failed (the message says why)\n"
+    "  1  not programmed: the file, the backup, the port or the module failed, or OLD.orv exists and\n"
+    "     --force was not given (the message says why)\n"
     "  2  the command line was wrong, or no port to open: none or several adapters for --port auto,\n"
     "     or the port did not appear within --wait\n"
     "  3  programmed, but the module reads back differently (the differing fields are listed)\n"
@@ -34,11 +35,10 @@ inline constexpr char kModuleExitStatuses[] =
 inline constexpr char kModuleHolds[] = "module holds %1";
 inline constexpr char kVerified[] = "verified: the module holds %1";
 inline constexpr char kCouldNotVerify[] = "could not verify the module: %1";
-// The error of a JSON document when no port was chosen (stderr says why).
-inline constexpr char kNoPortToOpen[] =
-    "no port to open: the port is missing, or --port auto found no adapter or several";
-inline constexpr char kProgrammedNotVerified[] =
-    "programmed, but could not read the module back to verify it: %1. Check the cable, then run morvel verify";
+inline constexpr char kProgrammedNotVerified[] = "programmed, but could not read the module back to verify it: %1";
+// The one thing to do after that, whatever stopped the read-back: %1 the port, %2 the file.
+inline constexpr char kVerifyLater[] =
+    "Check the cable and the adapter, then check the module with: morvel verify --port %1 %2";
 inline constexpr char kModuleDiffers[] =
     "the module does not hold %1: program it again, and if it still differs, replace the module";
 
@@ -51,10 +51,16 @@ inline constexpr char kAnd[] = "%1 and %2";
 inline constexpr char kDiffers[] = "%1 differs";
 inline constexpr char kDiffer[] = "%1 differ";
 
+// A finding before programming, printed after "morvel: ".
+inline constexpr char kWarning[] = "warning: %1";
+
 // The backup before programming.
 inline constexpr char kBackupSaved[] = "the module's old settings are saved in %1";
 inline constexpr char kBackupNotSaved[] = "the module's settings were read, but could not be saved in %1";
 inline constexpr char kBackupFailed[] = "nothing was programmed: the module's old settings could not be saved first";
+// The same for a JSON document, with the reason stderr gives on the line before.
+inline constexpr char kBackupFailedBecause[] =
+    "nothing was programmed: the module's old settings could not be saved first: %1";
 
 // --port auto. %1 a port, %2 its details.
 inline constexpr char kAutoPort[] = "auto";
@@ -89,6 +95,14 @@ inline constexpr char kCheckTheLine[] =
     "Check the cable and the adapter (a loose plug, a long or unshielded cable), then try again.";
 // A hint or a candidate stands under the failure, indented.
 inline constexpr char kHintIndent[] = "  ";
+
+// A command that creates a settings file or an image, over a file of that name. %1 the file.
+inline constexpr char kForceOption[] = "force";
+inline constexpr char kTargetExists[] = "\"%1\" exists: nothing was written; give --force to replace it";
+inline constexpr char kTargetNotAFile[] = "\"%1\" is a folder, a device or a pipe: nothing was written; name a file";
+
+// An image file that is a device, a pipe or a folder; %1 the file.
+inline constexpr char kImageNotAFile[] = "image file \"%1\" is not a file: an image must be a regular file of 2048 bytes";
 
 // The job history. %1 is the history's own message, which names its file.
 inline constexpr char kHistoryRefused[] =

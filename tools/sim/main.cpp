@@ -1,6 +1,7 @@
 // morvel-sim: a simulated Morvel module on a pseudo-terminal, for trying the loader and the
 // command-line tool without hardware.
 #include "link/wire_trace.h"
+#include "link_lock.h"
 #include "pty_module.h"
 
 #include <QCommandLineParser>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -37,7 +39,7 @@ constexpr char kDescription[] =
 constexpr char kExitStatuses[] =
     "\nExit status:\n"
     "  0  stopped by a signal (SIGINT, SIGTERM) or after a hang-up it was told to make\n"
-    "  1  the port, the link or the memory file could not be set up\n"
+    "  1  the port, the link or the memory file could not be set up, or another morvel-sim serves the link\n"
     "  2  the command line was wrong\n";
 
 struct Arguments {
@@ -75,11 +77,13 @@ std::variant<Arguments, int> Parse(const QStringList& commandLine)
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the version."));
     parser.addOptions({help, version});
-    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Keep a symbolic link PATH to the port while running."),
+    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Keep a symbolic link PATH to the port while running, and PATH.lock beside it. "
+                                                 "Refused while another morvel-sim serves PATH; a link whose "
+                                                 "simulator is gone is replaced."),
                                   QStringLiteral("PATH"));
     const QCommandLineOption memory(QStringLiteral("memory"),
                                     QStringLiteral("Load the 2048-byte memory from FILE (if it exists) and save it there "
-                                                   "after every programming run."),
+                                                   "after every programming run; FILE's folder must exist."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption ack(QStringLiteral("ack"),
                                  QStringLiteral("Reply to each frame with TEXT (default OK*1; \"*1\" is a faulty module; "
@@ -107,8 +111,8 @@ std::variant<Arguments, int> Parse(const QStringList& commandLine)
     const QCommandLineOption traceCodes(QStringLiteral("trace-codes"),
                                         QStringLiteral("Trace as --trace does, with the codes shown."));
     const QCommandLineOption corrupt(QStringLiteral("corrupt"),
-                                     QStringLiteral("Store the programmed byte at memory OFFSET wrongly (its lowest bit "
-                                                    "flipped), as a worn memory cell does."),
+                                     QStringLiteral("Store the programmed byte at memory OFFSET (0 to 2047) wrongly (its "
+                                                    "lowest bit flipped), as a worn memory cell does."),
                                      QStringLiteral("OFFSET"));
     parser.addOptions({link, memory, ack, silent, silentAfter, split, garbage, delay, pace, hangUpAfter, corrupt,
                        trace, traceCodes});
@@ -164,14 +168,32 @@ std::variant<Arguments, int> Parse(const QStringList& commandLine)
             return usageError(QStringLiteral("--%1 takes a whole number of 0 or more").arg(option->names().constFirst()));
         apply(*number);
     }
+    if (arguments.options.corruptOffset >= long(morvel::sim::kMemorySize))
+        return usageError(QStringLiteral("--corrupt takes a memory offset from 0 to %1").arg(morvel::sim::kMemorySize - 1));
     return arguments;
 }
 
+// The memory file must be one the module can keep its memory in: an existing file, or a new one
+// in a folder that exists and takes it.
 bool LoadMemory(const std::string& file, ModuleMemory& memory)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        const std::string folder = std::filesystem::path(file).parent_path().empty()
+                                       ? std::string(".")
+                                       : std::filesystem::path(file).parent_path().string();
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            std::cerr << "morvel-sim: cannot keep the memory in " << file << ": " << folder << ": "
+                      << std::strerror(errno) << '\n';
+            return false;
+        }
         return true; // a fresh module: all zero
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "morvel-sim: cannot read " << file << '\n';
+        return false;
+    }
     in.read(reinterpret_cast<char*>(memory.data()), std::streamsize(memory.size()));
     if (in.gcount() != std::streamsize(memory.size())) {
         std::cerr << "morvel-sim: " << file << " does not hold " << memory.size() << " bytes\n";
@@ -238,6 +260,24 @@ int main(int argc, char** argv)
                                                                              : morvel::WireDirection::FromModule,
                               bytes);
             });
+        }
+        // A link another simulator serves is left to it; a link whose simulator is gone is stale.
+        std::optional<morvel::sim::LinkLock> linkLock;
+        if (!arguments->link.empty()) {
+            linkLock.emplace(arguments->link);
+            switch (linkLock->Take()) {
+            case morvel::sim::LinkLock::Outcome::Taken:
+                break;
+            case morvel::sim::LinkLock::Outcome::HeldByOther:
+                std::cerr << "morvel-sim: " << arguments->link << " is served by another morvel-sim";
+                if (linkLock->holder() > 0)
+                    std::cerr << " (PID " << linkLock->holder() << ')';
+                std::cerr << "; stop it first, or choose another --link\n";
+                return 1;
+            case morvel::sim::LinkLock::Outcome::Failed:
+                std::cerr << "morvel-sim: cannot lock " << linkLock->path() << ": " << linkLock->error() << '\n';
+                return 1;
+            }
         }
         LinkIdentity ownLink;
         if (!arguments->link.empty()) {
