@@ -1,10 +1,15 @@
 // Time from process start to the main window shown: launches the start-up probe several times
 // and reports the median, the fastest and the slowest run. Goal: median under 300 ms. With
-// "history", to the History window's first paint after the main window's.
+// "history", to the History window's first paint after the main window's. With "shop", the
+// window has a shop server set that takes connections and never answers (a socket in a
+// temporary folder that nobody accepts on, in a configuration folder of the bench's own); goal:
+// median under 150 ms, as without a server.
 //
-//   morvel_startup_bench [RUNS] [history]   (default 11; under Xvfb: xvfb-run -a morvel_startup_bench)
+//   morvel_startup_bench [RUNS] [history|shop]   (default 11; under Xvfb: xvfb-run -a morvel_startup_bench)
 // The history is the one under XDG_DATA_HOME: point it at a big one to time the window with it.
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +67,26 @@ double TimeOneStart(const char* probe, const char* argument)
     return std::chrono::duration<double, std::milli>(shown - start).count();
 }
 
+// A shop server that never answers: a listening socket where libpq looks for the server's,
+// whose connections nobody accepts, and the window's setting that names it. Returns the socket.
+int SilentShopServer(const std::filesystem::path& folder)
+{
+    const std::filesystem::path config = folder / "config" / "morvel";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "morvel-loader.conf") << "[shop]\nserver=host=" << folder.string()
+                                                 << " dbname=morvel user=morvel\n";
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder / ".s.PGSQL.5432").string();
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || listen(listener, 64) != 0)
+        return -1;
+    return listener;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,6 +97,23 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* argument = argc > 2 ? argv[2] : nullptr;
+    const bool shop = argument && std::strcmp(argument, "shop") == 0;
+    std::filesystem::path shopFolder;
+    int shopSocket = -1;
+    if (shop) {
+        char folder[] = "/tmp/morvel-startup-shop-XXXXXX";
+        if (!mkdtemp(folder)) {
+            std::fprintf(stderr, "cannot make a temporary folder\n");
+            return 1;
+        }
+        shopFolder = folder;
+        shopSocket = SilentShopServer(shopFolder);
+        if (shopSocket < 0) {
+            std::fprintf(stderr, "cannot listen in %s\n", folder);
+            return 1;
+        }
+        argument = nullptr; // the probe itself starts as always
+    }
     TimeOneStart(MORVEL_STARTUP_PROBE, argument);  // warm the file cache; not counted
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -79,11 +124,16 @@ int main(int argc, char** argv)
         }
         times.push_back(ms);
     }
+    if (shop) {
+        close(shopSocket);
+        std::filesystem::remove_all(shopFolder);
+    }
     std::sort(times.begin(), times.end());
     const double median = times.size() % 2 ? times[times.size() / 2]
                                            : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
     std::printf("start-up to %s shown over %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms"
-                " (goal: median under 300 ms)\n",
-                argument ? "History window" : "window", runs, median, times.front(), times.back());
+                " (goal: median under %d ms)\n",
+                argument ? "History window" : shop ? "window with a silent shop server" : "window", runs, median,
+                times.front(), times.back(), shop ? 150 : 300);
     return 0;
 }

@@ -21,6 +21,7 @@ QSettings WindowSettings()
 }
 
 const QString kRecordingKey = QStringLiteral("history/record");
+const QString kShopServerKey = QStringLiteral("shop/server");
 
 history::JobOutcome FailedOutcome(RunEnd end)
 {
@@ -41,6 +42,16 @@ bool HistoryAccess::RecordingOn() const
 void HistoryAccess::SetRecordingOn(bool on)
 {
     WindowSettings().setValue(kRecordingKey, on);
+}
+
+QString HistoryAccess::ShopServer() const
+{
+    return WindowSettings().value(kShopServerKey).toString().trimmed();
+}
+
+void HistoryAccess::SetShopServer(const QString& connection)
+{
+    WindowSettings().setValue(kShopServerKey, connection.trimmed());
 }
 
 history::HistoryStore* HistoryAccess::Store(history::HistoryError& error)
@@ -122,6 +133,8 @@ void WindowJobs::End(Run run, const history::JobEnd& end)
         } else {
             if (recorded_)
                 recorded_();
+            if (ended_)
+                ended_();
             return;
         }
     }

@@ -28,6 +28,9 @@ public:
     const QString& Path() const { return path_; }
     bool RecordingOn() const;
     void SetRecordingOn(bool on);
+    // The shop server's connection string (empty: none), a setting kept between runs.
+    QString ShopServer() const;
+    void SetShopServer(const QString& connection);
 
     // The store, opened now if it is not yet; null, with `error`, when it cannot be.
     history::HistoryStore* Store(history::HistoryError& error);
@@ -52,6 +55,8 @@ public:
     bool Open(Run run) const;
     // Called after each job is recorded or ended (the history window lists it then).
     void OnRecorded(std::function<void()> recorded) { recorded_ = std::move(recorded); }
+    // Called after a job has ended on record.
+    void OnEnded(std::function<void()> ended) { ended_ = std::move(ended); }
 
     // A run has ended (the link's hook). `programRunning`/`readRunning` tell which still go;
     // `verificationFollows` holds the programming job open for its verification.
@@ -69,6 +74,7 @@ private:
     HistoryAccess& history_;
     PortLister listPorts_;
     std::function<void()> recorded_;
+    std::function<void()> ended_;
     std::optional<QString> program_, read_, verify_, report_;
     bool programAwaitsVerification_ = false;
     std::optional<history::Settings> verifySent_, programSent_;

@@ -121,6 +121,7 @@ QVariant JobTableModel::data(const QModelIndex& index, int role) const
     case 4: return job->firstNumber;
     case 5: return job->fileName.isEmpty() ? QString() : QFileInfo(job->fileName).fileName();
     case 6: return job->port;
+    case 7: return job->host;
     default: return {};
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/port_box.h"
 #include "editor/report_export.h"
 #include "editor/required_control.h"
+#include "editor/shop_status.h"
 #include "editor/verification_dialog.h"
 #include "editor/window_texts.h"
 #include "history/history_texts.h"
@@ -49,6 +50,13 @@ void TGlownaF::UseHistory(HistoryAccess& history)
     tools.insertSeparator(before);
     tools.insertAction(before, open);
     tools.insertAction(before, record);
+    // "Shop server ..." after them; the sync after each job and its line in the status bar.
+    auto* shop = new ShopStatus(*this, history, services_.boxes, tools, before);
+    jobs_->OnEnded([shop] { shop->JobEnded(); });
+    shop->OnDownloaded([this] {
+        if (historyWindow_ && historyWindow_->isVisible())
+            historyWindow_->Refresh();
+    });
 }
 
 void TGlownaF::HistoryClick()

@@ -83,6 +83,25 @@ inline constexpr const char* kRunStartedAfresh = "started afresh by a new run be
 inline constexpr const char* kHistoryUnavailable =
     "The job history cannot be opened. The window works without it; no job is recorded.";
 
+// The shop server: "Tools / Shop server ...", its dialog and the status bar's line.
+inline constexpr const char* kShopItem = "Shop server ...";
+inline constexpr const char* kShopCaption = "Shop server";
+inline constexpr const char* kShopExplained =
+    "The shop's PostgreSQL server keeps the jobs of every workstation of the shop. Give it as a\n"
+    "connection string (postgresql://morvel@shop-server/morvel) or a service name (service=morvel).\n"
+    "Put the password in ~/.pgpass or pg_service.conf, never here. Leave it empty to keep the jobs\n"
+    "on this computer only.";
+inline constexpr const char* kShopPasswordHere =
+    "The connection string holds a password. Take it out and put the password in ~/.pgpass (or the "
+    "service's entry of pg_service.conf); the window keeps no passwords.";
+inline constexpr const char* kShopLocalOnly =
+    "This build of Morvel Loader records the job history on this computer only: it has no shop server.";
+inline constexpr const char* kShopSyncing = "shop server: syncing ...";
+inline constexpr const char* kShopUnreachable = "shop server unreachable, %1 jobs wait";
+inline constexpr const char* kShopSynced = "shop server: synced at %1, %2 jobs wait";
+inline constexpr const char* kShopRefused = "shop server refused the login, %1 jobs wait";
+inline constexpr const char* kShopFailed = "shop server sync failed, %1 jobs wait";
+
 // The "History" window.
 inline constexpr const char* kHistoryTitle = "Job history";
 inline constexpr const char* kHistorySearchHint = "Search names, numbers, notes, file or port";
@@ -96,7 +115,8 @@ inline constexpr const char* kHistoryDeleteQuestion =
     "Delete this job from the lists? It stays in the history file until \"morvel history purge\" removes it.";
 inline constexpr const char* kHistoryCount = "%1 newest jobs listed; scroll down for older ones";
 inline constexpr const char* kHistoryCountAll = "%1 jobs";
-inline constexpr const char* kHistoryColumns[] = {"Time", "Kind", "Outcome", "Name", "Number", "File", "Port"};
+inline constexpr const char* kHistoryColumns[] = {"Time", "Kind", "Outcome", "Name", "Number", "File", "Port",
+                                                  "Workstation"};
 inline constexpr const char* kJobSettingsTitle = "job %1 of %2";
 inline constexpr const char* kJobColumn = "Job";
 inline constexpr const char* kJobComparisonTitle = "Compare with job";

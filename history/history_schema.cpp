@@ -9,9 +9,10 @@ namespace morvel::history::schema {
 
 namespace {
 
-// Version 2. The jobs table stays narrow, so that lists and searches read little; the settings
+// Version 3. The jobs table stays narrow, so that lists and searches read little; the settings
 // and differences live beside it. The search index holds the users' names, numbers and notes,
-// the file's name and the port, never a code.
+// the file's name and the port, never a code. `to_upload` marks the jobs (and the deleted marks)
+// the shop server has not yet taken; `shop` holds this workstation's id and the state of its sync.
 constexpr const char* kCurrent[] = {
     "CREATE TABLE jobs ("
     " id INTEGER PRIMARY KEY,"
@@ -35,8 +36,11 @@ constexpr const char* kCurrent[] = {
     " batch_id TEXT,"
     " batch_row INTEGER,"
     " batch_meta TEXT,"                   // a JSON object
-    " deleted_at TEXT)",
+    " deleted_at TEXT,"
+    " to_upload INTEGER NOT NULL DEFAULT 1)",
     "CREATE INDEX jobs_by_start ON jobs (started_at)",
+    "CREATE INDEX jobs_to_upload ON jobs (id) WHERE to_upload = 1 AND outcome <> 'started'",
+    "CREATE TABLE shop (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID",
     "CREATE INDEX jobs_started ON jobs (id) WHERE outcome = 'started'",
     "CREATE INDEX jobs_by_batch ON jobs (batch_id) WHERE batch_id IS NOT NULL",
     "CREATE TABLE job_settings ("
@@ -77,6 +81,13 @@ constexpr const char* kFrom1[] = {
     "ALTER TABLE job_search_2 RENAME TO job_search",
 };
 
+// From version 2, which knew no shop server: every job is still to be uploaded.
+constexpr const char* kFrom2[] = {
+    "ALTER TABLE jobs ADD COLUMN to_upload INTEGER NOT NULL DEFAULT 1",
+    "CREATE INDEX jobs_to_upload ON jobs (id) WHERE to_upload = 1 AND outcome <> 'started'",
+    "CREATE TABLE shop (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID",
+};
+
 template <std::size_t N>
 QString Run(QSqlDatabase& database, const char* const (&statements)[N])
 {
@@ -97,9 +108,17 @@ QString Create(QSqlDatabase& database)
 
 QString Migrate(QSqlDatabase& database, int version)
 {
-    if (version == 1)
-        return Run(database, kFrom1);
-    return QStringLiteral("no migration from schema %1").arg(version);
+    // One step after the other, each from the schema the one before made.
+    switch (version) {
+    case 1:
+        if (QString problem = Run(database, kFrom1); !problem.isEmpty())
+            return problem;
+        [[fallthrough]];
+    case 2:
+        return Run(database, kFrom2);
+    default:
+        return QStringLiteral("no migration from schema %1").arg(version);
+    }
 }
 
 } // namespace morvel::history::schema

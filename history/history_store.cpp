@@ -4,6 +4,7 @@
 #include "history/history_texts.h"
 #include "history/job_content.h"
 #include "history/private_file.h"
+#include "history/store_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,11 @@
 
 namespace morvel::history {
 
+using store::Given;
+using store::IsDamage;
+using store::Timestamp;
+using store::Transaction;
+
 namespace {
 
 // How long a write waits for another program's transaction before it gives up.
@@ -31,9 +37,6 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr qint64 kFullDiskBytes = 256 * 1024;
 // What every SQLite file begins with.
 constexpr char kSqliteHeader[] = "SQLite format 3";
-// SQLite's result codes for a damaged file and for a file that is no database.
-const QString kCorruptCode = QStringLiteral("11");
-const QString kNotADatabaseCode = QStringLiteral("26");
 
 const QString kJobColumns = QStringLiteral(
     "j.id, j.uuid, j.kind, j.outcome, j.message, j.started_at, j.ended_at, j.port, j.adapter, j.adapter_serial,"
@@ -41,11 +44,6 @@ const QString kJobColumns = QStringLiteral(
     " j.batch_id, j.batch_row, j.batch_meta");
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QString Timestamp(const QDateTime& time)
-{
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
 
 // "2025-03-01T09:15:00.250Z", as Timestamp() writes it, read field by field: a list of thousands
 // of jobs reads two a job. Anything else goes through the general parser.
@@ -74,12 +72,6 @@ QDateTime TimeFrom(const QVariant& value)
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
-// An empty text rather than SQL's NULL, for the columns that hold text or nothing.
-QString Given(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QString UserName()
 {
     for (const char* variable : {"USER", "USERNAME", "LOGNAME"}) {
@@ -88,11 +80,6 @@ QString UserName()
             return name;
     }
     return QStringLiteral("");
-}
-
-bool IsDamage(const QSqlError& error)
-{
-    return error.nativeErrorCode() == kCorruptCode || error.nativeErrorCode() == kNotADatabaseCode;
 }
 
 Job JobFromRow(const QSqlQuery& q)
@@ -120,40 +107,6 @@ Job JobFromRow(const QSqlQuery& q)
         job.batch = BatchPlace{q.value(18).toString(), q.value(19).toInt(), q.value(20).toByteArray()};
     return job;
 }
-
-// One write: BEGIN IMMEDIATE takes the write lock at once (waiting out other writers up to the
-// busy time-out), so a transaction never fails half-way on a lock; it rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase& database) : database_(database)
-    {
-        QSqlQuery begin(database_);
-        begun_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (!begun_)
-            error_ = begin.lastError();
-    }
-    ~Transaction()
-    {
-        if (begun_ && !committed_)
-            QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
-    }
-    bool begun() const { return begun_; }
-    const QSqlError& error() const { return error_; }
-    bool Commit()
-    {
-        QSqlQuery commit(database_);
-        committed_ = commit.exec(QStringLiteral("COMMIT"));
-        if (!committed_)
-            error_ = commit.lastError();
-        return committed_;
-    }
-
-private:
-    QSqlDatabase& database_;
-    bool begun_ = false;
-    bool committed_ = false;
-    QSqlError error_;
-};
 
 QString NewConnectionName()
 {
@@ -362,8 +315,7 @@ std::optional<QString> HistoryStore::Begin(const JobStart& start, HistoryError& 
     QSqlDatabase database = Database();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const auto writeFailed = [&](const QSqlError& sqlError) {
-        error = Failure(IsDamage(sqlError) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotWrite,
-                        IsDamage(sqlError) ? text::kDamaged : text::kCannotWrite, sqlError.text());
+        error = WriteFailure(sqlError);
         return std::nullopt;
     };
     Transaction transaction(database);
@@ -417,6 +369,18 @@ std::optional<QString> HistoryStore::Begin(const JobStart& start, HistoryError& 
     return id;
 }
 
+HistoryError HistoryStore::WriteFailure(const QSqlError& error) const
+{
+    return Failure(IsDamage(error) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotWrite,
+                   IsDamage(error) ? text::kDamaged : text::kCannotWrite, error.text());
+}
+
+HistoryError HistoryStore::ReadFailure(const QSqlError& error) const
+{
+    return Failure(IsDamage(error) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotRead,
+                   IsDamage(error) ? text::kDamaged : text::kCannotRead, error.text());
+}
+
 std::optional<qint64> HistoryStore::RowOf(const QString& id, HistoryError& error)
 {
     QSqlQuery query(Database());
@@ -448,10 +412,7 @@ std::optional<HistoryError> HistoryStore::End(const QString& id, const JobEnd& e
     if (!row)
         return error;
     QSqlDatabase database = Database();
-    const auto writeFailed = [&](const QSqlError& sqlError) {
-        return Failure(IsDamage(sqlError) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotWrite,
-                       IsDamage(sqlError) ? text::kDamaged : text::kCannotWrite, sqlError.text());
-    };
+    const auto writeFailed = [&](const QSqlError& sqlError) { return WriteFailure(sqlError); };
     Transaction transaction(database);
     if (!transaction.begun())
         return writeFailed(transaction.error());
@@ -557,8 +518,7 @@ std::optional<HistoryError> HistoryStore::Search(const JobQuery& query, std::vec
     for (const QVariant& value : values)
         select.addBindValue(value);
     if (!select.exec())
-        return Failure(IsDamage(select.lastError()) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotRead,
-                       IsDamage(select.lastError()) ? text::kDamaged : text::kCannotRead, select.lastError().text());
+        return ReadFailure(select.lastError());
     jobs.clear();
     while (select.next())
         jobs.push_back(JobFromRow(select));
@@ -577,8 +537,7 @@ std::optional<HistoryError> HistoryStore::Load(const QString& id, Job& job)
                                    " LEFT JOIN job_settings s ON s.job = j.id WHERE j.id = ?"));
     query.addBindValue(*row);
     if (!query.exec() || !query.next())
-        return Failure(IsDamage(query.lastError()) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotRead,
-                       IsDamage(query.lastError()) ? text::kDamaged : text::kCannotRead, query.lastError().text());
+        return ReadFailure(query.lastError());
     job = JobFromRow(query);
     job.sent = Unpacked(query.value(21).toByteArray());
     job.readBack = Unpacked(query.value(22).toByteArray());
@@ -593,7 +552,7 @@ std::optional<HistoryError> HistoryStore::MarkDeleted(const QString& id)
     if (!row)
         return error;
     QSqlQuery mark(Database());
-    mark.prepare(QStringLiteral("UPDATE jobs SET deleted_at = ? WHERE id = ? AND deleted_at IS NULL"));
+    mark.prepare(QStringLiteral("UPDATE jobs SET deleted_at = ?, to_upload = 1 WHERE id = ? AND deleted_at IS NULL"));
     mark.addBindValue(Timestamp(QDateTime::currentDateTimeUtc()));
     mark.addBindValue(*row);
     if (!mark.exec())

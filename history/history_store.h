@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/job.h"
+#include "history/job_record.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -20,7 +21,7 @@
 namespace morvel::history {
 
 // The schema this version writes (PRAGMA user_version); older ones are migrated on opening.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 struct HistoryError {
     enum class Kind {
@@ -49,6 +50,22 @@ struct JobQuery {
     qint64 olderThan = 0;            // only jobs listed after the one of this row id (0: from the newest)
 };
 
+// Where this workstation's sync with the shop server stands.
+struct ShopState {
+    QString workstation;   // this history's own id (a UUID), which the server notes with its jobs
+    QString server;        // the id of the server last synced with
+    qint64 cursor = 0;     // how far its changes have been taken
+    QDateTime syncedAt;    // when a sync last succeeded (invalid: never)
+    QDateTime attemptedAt; // when one was last tried
+    QString failure;       // why the last one failed; empty when it succeeded
+};
+
+// What the server's jobs changed in the history.
+struct IncomingCount {
+    int added = 0;  // jobs this history lacked
+    int marked = 0; // deleted marks taken
+};
+
 // Whether a process of this machine still runs; a seam, so tests can decide.
 using ProcessAlive = std::function<bool(qint64 processId)>;
 bool ProcessRuns(qint64 processId);
@@ -72,12 +89,13 @@ public:
     // learns the numbers only at its end).
     std::optional<HistoryError> End(const QString& id, const JobEnd& end);
 
-    // Newest first.
+    // Newest on record first: jobs that came from the shop server stand where they arrived.
     std::optional<HistoryError> Search(const JobQuery& query, std::vector<Job>& jobs);
     // The job whose id is `id` or starts with it, with its settings and differences.
     std::optional<HistoryError> Load(const QString& id, Job& job);
 
-    // Marks a job deleted: it leaves the lists and stays until a purge.
+    // Marks a job deleted: it leaves the lists and stays until a purge. The mark goes to the shop
+    // server with the next sync.
     std::optional<HistoryError> MarkDeleted(const QString& id);
     struct Purged {
         int marked = 0; // jobs that were marked deleted
@@ -97,6 +115,26 @@ public:
     // The connection, for a model that reads the jobs itself.
     QSqlDatabase Database() const;
 
+    // What the sync with a shop server needs of the history (history_store_shop.cpp).
+    // This workstation's id (made at the first call) and where the sync stands.
+    std::optional<HistoryError> ShopStateOf(ShopState& state);
+    // Before a sync with the server whose id is `serverId`: a server other than the last one
+    // gets every job again and is read from its beginning.
+    std::optional<HistoryError> UseServer(const QString& serverId, ShopState& state);
+    // Up to `limit` ended jobs the server lacks (or lacks their deleted mark), in the order they
+    // were recorded, after the row `afterRow`.
+    std::optional<HistoryError> Outgoing(qint64 afterRow, int limit, std::vector<JobRecord>& jobs);
+    // The server has taken these jobs; a job marked deleted since it was read stays to go.
+    std::optional<HistoryError> Uploaded(const std::vector<JobRecord>& jobs);
+    // Takes the server's jobs in one transaction: new ones are added (searchable, not to be
+    // uploaded), a later deleted mark replaces an earlier one or none (a mark is never taken
+    // away), and the server's place `cursor` is kept with them.
+    std::optional<HistoryError> Incoming(const std::vector<JobRecord>& jobs, qint64 cursor, IncomingCount& count);
+    // Notes how a sync ended: when it succeeded, the time; else the reason.
+    std::optional<HistoryError> NoteSync(const QDateTime& when, const QString& failure);
+    // The ended jobs (and deleted marks) the server has not taken yet.
+    std::optional<HistoryError> Waiting(qint64& jobs);
+
 private:
     HistoryStore(QString path, QString connection);
 
@@ -104,6 +142,9 @@ private:
     std::optional<HistoryError> MarkInterrupted(const ProcessAlive& alive);
     HistoryError Failure(HistoryError::Kind kind, const char* text, const QString& reason) const;
     std::optional<qint64> RowOf(const QString& id, HistoryError& error);
+    HistoryError WriteFailure(const QSqlError& error) const;
+    HistoryError ReadFailure(const QSqlError& error) const;
+    std::optional<HistoryError> SetShopValues(const std::vector<std::pair<QString, QString>>& values);
 
     QString path_;
     QString connection_;

@@ -27,4 +27,35 @@ inline constexpr char kDiskFull[] = " (the disk is full: make room on it)";
 // The end of a job whose process went away before it ended.
 inline constexpr char kInterruptedMessage[] = "the program ended before the job did";
 
+// The shop server. %1 is the server as DescribeShopServer names it (user, host, database).
+inline constexpr char kShopNotConfigured[] =
+    "no shop server is set: give its connection string in MORVEL_SHOP or as \"server = ...\" under [shop] in %1";
+inline constexpr char kShopUnavailable[] =
+    "this build of the program records the job history on this computer only: it has no shop server";
+inline constexpr char kShopBadSetting[] = "the shop server's connection string %1 cannot be read: %2";
+inline constexpr char kShopPasswordInFile[] =
+    "%1 holds the shop server's password; put the password in ~/.pgpass (or the service's entry of "
+    "pg_service.conf) and take it out of there";
+inline constexpr char kShopUnreachable[] = "cannot reach the shop server %1: %2";
+inline constexpr char kShopNoAnswer[] = "no answer within %1 s";
+inline constexpr char kShopLoginRefused[] =
+    "the shop server %1 refused the login: %2. Check the user name, and the password in ~/.pgpass "
+    "or pg_service.conf";
+inline constexpr char kShopNoPassword[] =
+    "the shop server %1 asks for a password, and none was found: put it in ~/.pgpass or the "
+    "service's entry of pg_service.conf";
+inline constexpr char kShopNotSetUp[] =
+    "the shop database %1 holds no job history yet: run \"morvel history sync --init\" once to set it up";
+inline constexpr char kShopOlder[] =
+    "the shop database %1 has the tables of an older version (layout %2): run \"morvel history sync --init\" "
+    "to bring them to layout %3";
+inline constexpr char kShopNewer[] =
+    "the shop database %1 was set up by a newer version of this program (layout %2): use that version";
+inline constexpr char kShopForeign[] =
+    "the shop database %1 holds a schema \"morvel\" that is not a job history: %2. Use another database";
+inline constexpr char kShopLost[] =
+    "the connection to the shop server %1 broke off: %2. What was synced is kept; the next sync goes on from there";
+inline constexpr char kShopFailed[] = "the shop server %1 refused the sync: %2";
+inline constexpr char kShopStopped[] = "the sync with the shop server %1 was stopped";
+
 } // namespace morvel::history::text

@@ -237,9 +237,10 @@ TEST_F(MorvelHistory, FindsByNameNumberPrefixAndNotesWordLikeGrep)
         const QStringList lines = found.out.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 1) << typed << ": " << found.out.toStdString();
         const QStringList columns = lines[0].split(u'\t');
-        ASSERT_EQ(columns.size(), 8);
+        ASSERT_EQ(columns.size(), 9);
         EXPECT_EQ(columns[2], QStringLiteral("program"));
         EXPECT_EQ(columns[4], QString::fromUtf8(name));
+        EXPECT_EQ(columns[8], QSysInfo::machineHostName()); // the workstation that ran it
     }
     const ToolRun none = Morvel({QStringLiteral("history"), QStringLiteral("7395")});
     EXPECT_EQ(none.exitCode, 1);

@@ -40,10 +40,11 @@ expect()
 expect "--help --version decode defaults diff dump encode history ports program read report set verify" ""
 expect "program" "pro"
 expect "--backup --force --help --json --no-history --no-verify --port --trace --trace-codes --wait" program --
-expect "backup check export purge show" history ""
+expect "backup check export purge show sync" history ""
 expect "--help --json --kind --limit --since --until" history --
 expect "--force --help --read" history export --
 expect "--before --help" history purge --
+expect "--help --init --json --status" history sync --
 expect "a.orv customers" history export 0b7d2c1e ""
 expect "--force --help --onto" decode --
 expect "a.orv customers" dump ""

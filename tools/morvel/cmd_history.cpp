@@ -83,25 +83,30 @@ QJsonObject JobJson(const Job& job)
     return json;
 }
 
-// id, time, kind, outcome, user 1's name and number, file, port: one job a line, tab-separated.
+// id, time, kind, outcome, user 1's name and number, file, port, workstation: one job a line,
+// tab-separated.
 void PrintJobLine(const Job& job)
 {
     const QStringList columns{job.id.left(kShortId), LocalTime(job.started), history::KindName(job.kind),
                               history::OutcomeName(job.outcome), job.firstName, job.firstNumber,
-                              job.fileName.isEmpty() ? QString() : QFileInfo(job.fileName).fileName(), job.port};
+                              job.fileName.isEmpty() ? QString() : QFileInfo(job.fileName).fileName(), job.port,
+                              job.host};
     std::cout << Local(columns.join(u'\t')) << '\n';
 }
 
 int List(const Command& command, Arguments arguments)
 {
     CommandLine line(command,
-                     "Lists the jobs of the history, newest first: each programming run, verification, reading,\n"
-                     "backup before programming and report export that the window and this tool made.\n"
+                     "Lists the jobs of the history, newest on record first: each programming run, verification,\n"
+                     "reading, backup before programming and report export that the window and this tool made,\n"
+                     "and, after \"morvel history sync\", those of the shop's other workstations (listed as\n"
+                     "they arrived).\n"
                      "TEXT finds jobs by the users' names, phone numbers (with or without the country code)\n"
                      "and notes, the settings file's name and the port; each word matches the beginning of a\n"
                      "word. The SIM PIN and the SMS access code are never searched. A line holds: the job's id\n"
                      "(its beginning; \"morvel history show ID\" takes it), the local start time, the kind, the\n"
-                     "outcome, user 1's name and number, the file and the port, tab-separated.\n"
+                     "outcome, user 1's name and number, the file, the port and the workstation that ran it,\n"
+                     "tab-separated.\n"
                      "\n"
                      "The history is ~/.local/share/morvel/history.sqlite ($XDG_DATA_HOME/morvel/ when that is set);\n"
                      "it holds the SIM PINs of the modules programmed. More commands:\n"
@@ -110,6 +115,7 @@ int List(const Command& command, Arguments arguments)
                      "  morvel history backup OUT.sqlite                     a consistent, checked copy of the history\n"
                      "  morvel history check                                 the database's integrity check\n"
                      "  morvel history purge --before DATE                   remove deleted and older jobs\n"
+                     "  morvel history sync [--init | --status]              share the jobs with the shop's server\n"
                      "Each describes itself with --help.",
                      texts::kHistoryListExitStatuses);
     const QCommandLineOption since = line.AddValueOption("since", "DATE", "Jobs started on or after DATE (2025-03-01, or 2025-03-01T09:15).");
@@ -351,6 +357,7 @@ const Subcommand kSubcommands[] = {
     {{"history backup", "OUT.sqlite", "", Backup}, "backup"},
     {{"history check", "", "", Check}, "check"},
     {{"history purge", "--before DATE", "", Purge}, "purge"},
+    {{"history sync", "[--init | --status] [--json]", "", RunHistorySync}, "sync"},
 };
 
 } // namespace

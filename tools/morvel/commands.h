@@ -40,5 +40,6 @@ int RunDiff(const Command& command, Arguments arguments);
 int RunReport(const Command& command, Arguments arguments);
 int RunSet(const Command& command, Arguments arguments);
 int RunHistory(const Command& command, Arguments arguments);
+int RunHistorySync(const Command& command, Arguments arguments); // "history sync"
 
 } // namespace morvel::cli

@@ -42,8 +42,8 @@ constexpr Command kCommands[] = {
     {"set", "SETTINGS.orv FIELD=VALUE ... | --from CHANGES.json", "Change named fields of a settings file.",
      morvel::cli::RunSet},
     {"history", "[TEXT] [--since DATE] [--until DATE] [--kind KIND] [--limit N] [--json] | show ID | export ID OUT.orv "
-                "| backup OUT.sqlite | check | purge --before DATE",
-     "List, show, export, copy, check and purge the jobs on record.", morvel::cli::RunHistory},
+                "| backup OUT.sqlite | check | purge --before DATE | sync [--init | --status]",
+     "List, show, export, copy, check and purge the jobs on record, and share them with the shop's server.", morvel::cli::RunHistory},
 };
 
 constexpr char kProgram[] = "morvel";

@@ -121,6 +121,28 @@ inline constexpr char kHistoryDamaged[] =
     "the job history %1 is damaged; copy what it holds with \"morvel history backup\", then move it away";
 inline constexpr char kHistoryPurged[] = "removed %1 jobs: %2 marked deleted, %3 started before %4";
 
+// morvel history sync. The server is named as DescribeShopServer names it.
+inline constexpr char kSyncExitStatuses[] =
+    "  0  the history was synced (with --status: the state was told)\n"
+    "  1  it could not: no server set, the server unreachable or refusing the login, its database\n"
+    "     not set up, or the history unreadable (the message says why)\n"
+    "  2  the command line was wrong\n";
+inline constexpr char kSyncUnavailable[] =
+    "this build of morvel records the job history on this computer only: it has no shop server";
+inline constexpr char kSyncUploading[] = "uploading: %1 of %2 jobs";
+inline constexpr char kSyncDownloading[] = "downloading: %1 jobs";
+inline constexpr char kSyncSetUp[] = "set the shop database %1 up (layout %2)";
+inline constexpr char kSyncMigrated[] = "brought the shop database %1 from layout %2 to layout %3";
+inline constexpr char kSyncAlreadySetUp[] = "the shop database %1 was set up already";
+inline constexpr char kSyncDone[] = "synced with %1%2: uploaded %3 jobs, downloaded %4 jobs, took %5 deleted marks";
+inline constexpr char kSyncEncrypted[] = " (encrypted)";
+inline constexpr char kSyncNoServer[] = "shop server: none set (%1)";
+inline constexpr char kSyncServer[] = "shop server: %1 (from %2)";
+inline constexpr char kSyncLastSuccess[] = "last sync: %1";
+inline constexpr char kSyncNeverSucceeded[] = "last sync: never";
+inline constexpr char kSyncLastFailure[] = "last attempt, %1, failed: %2";
+inline constexpr char kSyncWaiting[] = "waiting to be uploaded: %1 jobs";
+
 // morvel ports.
 inline constexpr char kNoPorts[] = "no serial ports found; plug the adapter in (morvel ports lists it then)";
 
