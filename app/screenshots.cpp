@@ -1,11 +1,12 @@
 // Writes a PNG of each page of the main window, of the about box, of a verification's reports (a
 // module that differs, one that agrees, a comparison with a file whose notes run over lines), of
-// the support box shown when no mail program opens the support link and of the dialog that
-// exports the job report into a folder, so that the look can be checked under
+// the support box shown when no mail program opens the support link, of the dialog that exports
+// the job report and of batch programming into a folder, so that the look can be checked under
 // a real X server (scripts/screenshots runs it under Xvfb, together with
 // morvel-dialog-screenshots, which opens the reaction dialogs through their buttons).
 #include "app/loader_application.h"
 #include "app/sample_jobs.h"
+#include "editor/batch_dialog.h"
 #include "editor/history_window.h"
 #include "editor/report_export.h"
 #include "editor/support_contact.h"
@@ -17,6 +18,9 @@
 #include "model/record_fields.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
@@ -28,6 +32,8 @@
 #include <QTest>
 
 #include <cstdio>
+
+#include "pty_module.h"
 
 namespace {
 
@@ -149,6 +155,51 @@ bool ShootHistory(morvel::TGlownaF& window, const QDir& folder)
     return saved;
 }
 
+// "Batch programming ..." in the middle of a table of five vans against a simulated module: two
+// units verified, the third announced and waiting for its module.
+bool ShootBatch(morvel::TGlownaF& window, const QDir& folder)
+{
+    morvel::sim::PtyModule module{morvel::sim::ModuleOptions{}};
+    module.Start();
+    window.findChild<QComboBox*>(QStringLiteral("CBcom"))->setEditText(QString::fromStdString(module.PortPath()));
+    const QTemporaryDir work;
+    QFile table(work.filePath(QStringLiteral("fleet.csv")));
+    if (!table.open(QIODevice::WriteOnly))
+        return false;
+    table.write("plate;VIN;UserNumber[1];UserNote[1].Name;SimPin\n"
+                "WX 1001A;WF0XXXTTGXKA00001;+48601000001;Jan Nowak;1111\n"
+                "WX 1002A;WF0XXXTTGXKA00002;+48601000002;Anna \xC5\x81\xC4\x99" "cka;2222\n"
+                "WX 1003A;WF0XXXTTGXKA00003;+48601000003;Piotr Zieli\xC5\x84ski;3333\n"
+                "WX 1004A;WF0XXXTTGXKA00004;+48601000004;Ewa Kowalska;4444\n"
+                "WX 1005A;WF0XXXTTGXKA00005;+48601000005;Marek Wi\xC5\x9Bniewski;5555\n");
+    table.close();
+    window.BatchProgrammingClick();
+    morvel::BatchDialog* dialog = window.Batch();
+    if (dialog == nullptr)
+        return false;
+    (void)QTest::qWaitForWindowExposed(dialog);
+    dialog->SetTable(table.fileName());
+    dialog->SetNameColumn(QStringLiteral("plate"));
+    dialog->SetOutFolder(work.filePath(QStringLiteral("fleet")));
+    dialog->Start();
+    auto* connected = dialog->findChild<QPushButton*>(QStringLiteral("BatchConnected"));
+    for (int unit = 1; unit <= 3; ++unit) {
+        QDeadlineTimer deadline(10000);
+        while (!connected->isEnabled() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (unit < 3)
+            connected->click();
+    }
+    const bool saved = Save(*dialog, folder, QStringLiteral("dialog-batch"));
+    dialog->Stop();
+    QDeadlineTimer deadline(5000);
+    while (dialog->Running() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    dialog->hide();
+    module.Stop();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,5 +245,7 @@ int main(int argc, char** argv)
                          QStringLiteral("dialog-export-report"));
     if (ok)
         ok = ShootHistory(window, folder);
+    if (ok)
+        ok = ShootBatch(window, folder);
     return ok ? 0 : 1;
 }

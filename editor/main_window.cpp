@@ -4,6 +4,7 @@
 #include "dialogs/output_reaction_dialog.h"
 #include "dialogs/reaction_openers.h"
 #include "editor/about_box.h"
+#include "editor/batch_dialog.h"
 #include "editor/binding.h"
 #include "editor/entry_rules.h"
 #include "editor/history_recording.h"
@@ -253,6 +254,22 @@ void TGlownaF::AddReportItem()
     QAction* exportReport = tools.addAction(Caption(window_text::kExportReport));
     exportReport->setObjectName(QStringLiteral("ExportReport"));
     connect(exportReport, &QAction::triggered, this, &TGlownaF::ExportReportClick);
+    QAction* batchProgramming = tools.addAction(Caption(window_text::kBatchProgramming));
+    batchProgramming->setObjectName(QStringLiteral("BatchProgramming"));
+    connect(batchProgramming, &QAction::triggered, this, &TGlownaF::BatchProgrammingClick);
+}
+
+// Tools / "Batch programming ...": the dialog runs its units on its own link; the window's link
+// lets go of the port when a batch starts.
+void TGlownaF::BatchProgrammingClick()
+{
+    if (!batchDialog_) {
+        batchDialog_ = new BatchDialog(this, BatchDialog::Context{[this] { return ShownSettings(); },
+                                                                  [this] { return cbCom_->currentText(); },
+                                                                  [this] { services_.port.Close(); },
+                                                                  [this] { return link_->runInProgress(); }, history_});
+    }
+    batchDialog_->open();
 }
 
 void TGlownaF::ConnectRunControls()

@@ -25,6 +25,7 @@ class QTabWidget;
 
 namespace morvel {
 
+class BatchDialog;
 class HistoryAccess;
 class HistoryWindow;
 class MessageBoxes;
@@ -78,6 +79,8 @@ public:
     void InfoClick();        // Help / "About"
     void Kotaktzdziaemtechnicznym1Click();  // Help / Troubleshooting Guide / "Contact with support"
     void ExportReportClick();  // Tools / "Export report ..."
+    void BatchProgrammingClick();  // Tools / "Batch programming ..."
+    BatchDialog* Batch() const { return batchDialog_; }
     // The reaction buttons: each handler serves a family of buttons and opens the dialog for the
     // field of the clicked button.
     void BB_ConfigNumerWe1Re1Click(const QPushButton& button);      // an input's output reaction
@@ -167,6 +170,7 @@ private:
     HistoryAccess* history_ = nullptr;
     std::unique_ptr<WindowJobs> jobs_;
     HistoryWindow* historyWindow_ = nullptr;
+    BatchDialog* batchDialog_ = nullptr;
     std::optional<history::Job> jobToVerify_; // the settings of the next verification, from the history
 
     std::unique_ptr<ReportFileDialog> ownReportFile_;

@@ -137,4 +137,47 @@ inline constexpr const char* kDetailDifferences = "Differences (sent, module)";
 inline constexpr const char* kDetailSettings = "Settings";
 inline constexpr const char* kDetailUsers = "Users";
 
+// "Tools / Batch programming ...": one module per row of a table of cars.
+inline constexpr const char* kBatchProgramming = "Batch programming ...";
+inline constexpr const char* kBatchTitle = "Batch programming";
+inline constexpr const char* kBatchTemplate = "Template:";
+inline constexpr const char* kBatchEditorSettings = "the settings shown in the editor";
+inline constexpr const char* kBatchTable = "Table of cars:";
+inline constexpr const char* kBatchOut = "Settings files to:";
+inline constexpr const char* kBatchNameColumn = "Name the files after:";
+inline constexpr const char* kBatchRowNumber = "the row number";
+inline constexpr const char* kBatchReports = "Reports to:";
+inline constexpr const char* kBatchNoReports = "no reports";
+inline constexpr const char* kBatchBrowse = "Browse ...";
+inline constexpr const char* kBatchAuto = "Find the next module by itself (its port appearing, or a module answering)";
+inline constexpr const char* kBatchKeepGoing = "Go on with the next row after a unit that fails or differs";
+inline constexpr const char* kBatchReplace = "Replace settings files and reports that exist";
+// %1: how many files; %2: the first of them.
+inline constexpr const char* kBatchFilesExist =
+    "No module was touched: %1 of the files this batch would write exist already (%2). Choose other "
+    "folders, or tick \"Replace settings files and reports that exist\", then Start.";
+inline constexpr const char* kBatchStart = "Start";
+inline constexpr const char* kBatchStop = "Stop";
+inline constexpr const char* kBatchConnected = "Module connected";
+inline constexpr const char* kBatchClose = "Close";
+inline constexpr const char* kBatchColumnRow = "Row";
+inline constexpr const char* kBatchColumnName = "File";
+inline constexpr const char* kBatchColumnUnit = "Unit";
+inline constexpr const char* kBatchColumnState = "State";
+inline constexpr const char* kBatchColumnReason = "Reason";
+inline constexpr const char* kBatchChooseTable = "Choose the table of cars (CSV), then Start.";
+inline constexpr const char* kBatchChooseOut = "Choose the folder for the settings files, then Start.";
+inline constexpr const char* kBatchTableFilter = "Tables (*.csv *.txt);;All files (*)";
+inline constexpr const char* kBatchTemplateFilter = "pliki orv (*.orv);;Wszystkie (*)";
+inline constexpr const char* kBatchRefused = "No module was touched. Correct the table or the template:\n%1";
+inline constexpr const char* kBatchConnectPrompt = "%1\nConnect its module to %2, then press \"Module connected\".";
+inline constexpr const char* kBatchWaitGone = "%1\nWaiting for the programmed module to be disconnected from %2 ...";
+inline constexpr const char* kBatchWaitCome = "%1\nWaiting for the next module on %2 ...";
+inline constexpr const char* kBatchContinues = "Batch %1 continues: %2 of %3 units were done in an earlier run.";
+inline constexpr const char* kBatchSummary =
+    "Batch %1: %2 units; succeeded %3, failed %4, not done %5; %6 s. Files written: %7, reports: %8.";
+inline constexpr const char* kBatchNoHistory =
+    "The job history cannot be opened (%1). The batch is not recorded and cannot be continued later.";
+inline constexpr const char* kBatchWindowBusy = "A run of the main window is going on; start the batch once it has ended.";
+
 } // namespace morvel::window_text

@@ -545,6 +545,60 @@ std::optional<HistoryError> HistoryStore::Load(const QString& id, Job& job)
     return std::nullopt;
 }
 
+std::optional<HistoryError> HistoryStore::BatchUnits(const QString& batchId, std::vector<Job>& jobs)
+{
+    QSqlQuery select(Database());
+    select.setForwardOnly(true);
+    select.prepare(QStringLiteral("SELECT ") + kJobColumns
+                   + QStringLiteral(" FROM jobs j WHERE j.batch_id = ? AND j.kind = ? ORDER BY j.id"));
+    select.addBindValue(batchId);
+    select.addBindValue(KindName(JobKind::BatchUnit));
+    if (!select.exec())
+        return Failure(IsDamage(select.lastError()) ? HistoryError::Kind::Damaged : HistoryError::Kind::CannotRead,
+                       IsDamage(select.lastError()) ? text::kDamaged : text::kCannotRead, select.lastError().text());
+    jobs.clear();
+    while (select.next())
+        jobs.push_back(JobFromRow(select));
+    return std::nullopt;
+}
+
+std::optional<HistoryError> HistoryStore::FindBatch(const QString& id, QString& batchId)
+{
+    QSqlQuery query(Database());
+    // As for a job: a shortened id matches by its beginning.
+    query.prepare(QStringLiteral("SELECT DISTINCT batch_id FROM jobs WHERE batch_id >= ? AND batch_id < ? LIMIT 2"));
+    const QString lower = id.trimmed().toLower();
+    query.addBindValue(lower);
+    query.addBindValue(lower + QChar(0xFFFF));
+    if (!query.exec())
+        return Failure(HistoryError::Kind::CannotRead, text::kCannotRead, query.lastError().text());
+    QStringList found;
+    while (query.next())
+        found << query.value(0).toString();
+    if (found.size() == 1 && !lower.isEmpty()) {
+        batchId = found.front();
+        return std::nullopt;
+    }
+    if (found.isEmpty() || lower.isEmpty())
+        return HistoryError{HistoryError::Kind::NotFound, Text(text::kNoSuchBatch).arg(id)};
+    return HistoryError{HistoryError::Kind::Ambiguous, Text(text::kAmbiguousBatch).arg(id)};
+}
+
+std::optional<HistoryError> HistoryStore::LatestBatchIn(const QString& folder, QString& batchId)
+{
+    QSqlQuery query(Database());
+    const QString prefix = QDir::cleanPath(folder) + u'/';
+    query.prepare(QStringLiteral("SELECT batch_id FROM jobs WHERE kind = ? AND batch_id IS NOT NULL AND deleted_at IS NULL"
+                                 " AND substr(file_name, 1, ?) = ? ORDER BY id DESC LIMIT 1"));
+    query.addBindValue(KindName(JobKind::BatchUnit));
+    query.addBindValue(int(prefix.size()));
+    query.addBindValue(prefix);
+    if (!query.exec())
+        return Failure(HistoryError::Kind::CannotRead, text::kCannotRead, query.lastError().text());
+    batchId = query.next() ? query.value(0).toString() : QString();
+    return std::nullopt;
+}
+
 std::optional<HistoryError> HistoryStore::MarkDeleted(const QString& id)
 {
     HistoryError error;

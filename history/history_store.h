@@ -94,6 +94,14 @@ public:
     // The job whose id is `id` or starts with it, with its settings and differences.
     std::optional<HistoryError> Load(const QString& id, Job& job);
 
+    // The units of one batch, oldest first, without their settings (Load gives those).
+    std::optional<HistoryError> BatchUnits(const QString& batchId, std::vector<Job>& jobs);
+    // The batch whose id is `id` or starts with it; NotFound or Ambiguous otherwise.
+    std::optional<HistoryError> FindBatch(const QString& id, QString& batchId);
+    // The newest batch whose units' settings files were saved in `folder` (an absolute path);
+    // an empty id when there is none.
+    std::optional<HistoryError> LatestBatchIn(const QString& folder, QString& batchId);
+
     // Marks a job deleted: it leaves the lists and stays until a purge. The mark goes to the shop
     // server with the next sync.
     std::optional<HistoryError> MarkDeleted(const QString& id);
@@ -151,7 +159,9 @@ private:
 };
 
 // The history's default place: "history.sqlite" in the program's folder of the user's data
-// folder (~/.local/share/morvel/ on Linux).
+// folder (~/.local/share/morvel/ on Linux, %LOCALAPPDATA%\morvel\ on Windows).
 QString DefaultHistoryPath();
+// That place as the help names it for every user (history_place_posix.cpp, _windows.cpp).
+const char* DefaultHistoryPlaceText();
 
 } // namespace morvel::history

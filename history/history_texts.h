@@ -24,6 +24,15 @@ inline constexpr char kCannotRead[] = "cannot read the job history %1: %2";
 // After the reason of a failure on a disk without room.
 inline constexpr char kDiskFull[] = " (the disk is full: make room on it)";
 
+// A batch asked for by its id; %1 is the id as given.
+inline constexpr char kNoSuchBatch[] = "no batch %1 in the job history";
+inline constexpr char kAmbiguousBatch[] = "%1 names several batches; give more of the id";
+
+// Where the history lies, as the tool's help names it for every user of the system (no one's own
+// home in the manual page).
+inline constexpr char kPlacePosix[] = "~/.local/share/morvel/history.sqlite ($XDG_DATA_HOME/morvel/ when that is set)";
+inline constexpr char kPlaceWindows[] = "%LOCALAPPDATA%\\morvel\\history.sqlite";
+
 // The end of a job whose process went away before it ended.
 inline constexpr char kInterruptedMessage[] = "the program ended before the job did";
 

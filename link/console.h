@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace morvel {
 
 // Readies the process for a terminal, once at the start of main(). On Linux there is nothing to
@@ -9,5 +11,11 @@ namespace morvel {
 // waits for a click (which would hang a script or a test run). The system's side lives in
 // console_posix.cpp and console_windows.cpp.
 void PrepareConsole();
+
+// From now on Ctrl-C (SIGINT, SIGTERM on Linux; the console's Ctrl-C and Ctrl-Break on Windows)
+// no longer ends the program: `handler` runs on the event loop instead, once per press, for a
+// command that must finish what it started and sum it up. A read of standard input that waits
+// when it comes returns without a line. Call once, with a running QCoreApplication.
+void OnInterrupt(std::function<void()> handler);
 
 } // namespace morvel

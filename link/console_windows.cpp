@@ -1,5 +1,8 @@
 #include "link/console.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +46,29 @@ void PrepareConsole()
     SetConsoleOutputCP(CP_UTF8);
     EnableEscapeSequences(STD_OUTPUT_HANDLE);
     EnableEscapeSequences(STD_ERROR_HANDLE);
+}
+
+namespace {
+
+std::function<void()> g_interruptHandler;
+
+// Runs on a thread of the system's: the handler is queued to the event loop.
+BOOL WINAPI OnConsoleControl(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { g_interruptHandler(); }, Qt::QueuedConnection);
+    return TRUE;
+}
+
+} // namespace
+
+void OnInterrupt(std::function<void()> handler)
+{
+    if (g_interruptHandler)
+        return;
+    g_interruptHandler = std::move(handler);
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
 } // namespace morvel

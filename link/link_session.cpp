@@ -7,6 +7,7 @@
 #include "model/user_number_check.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace morvel {
 
@@ -35,8 +36,11 @@ LinkSession::Result LinkSession::Read(const QString& portName)
 
 void LinkSession::Begin(const QString& portName)
 {
+    ++run_;
+    doneQueued_ = false;
     portName_ = portName;
     ended_ = false;
+    readingBack_ = false;
     result_ = Result();
     monitored_.ResetCounts();
     started_ = std::chrono::steady_clock::now();
@@ -45,16 +49,35 @@ void LinkSession::Begin(const QString& portName)
 LinkSession::Result LinkSession::ReadBack(const QString& portName, TEepromImage& moduleImage)
 {
     Begin(portName);
+    readingBack_ = true;
     link_.StartReadBack(portName);
-    Result result = Wait();
+    const Result result = Wait();
     if (result.end == RunEnd::ReadBackDone)
         moduleImage = link_.readBackImage();
-    // A module that fell silent part-way answered, just not all of it.
-    if (result.end == RunEnd::TimedOut && !link_.readBytes().empty()) {
-        result.text = QString::fromUtf8(texts::kReadBackIncomplete).arg(link_.readBytes().size());
-        result.waitingStep.clear(); // the text says it
-    }
     return result;
+}
+
+void LinkSession::StartProgram(const QString& portName, Done done)
+{
+    Begin(portName);
+    done_ = std::move(done);
+    link_.StartProgramming(portName);
+}
+
+void LinkSession::StartReadBack(const QString& portName, Done done)
+{
+    Begin(portName);
+    readingBack_ = true;
+    done_ = std::move(done);
+    link_.StartReadBack(portName);
+}
+
+void LinkSession::Abandon(const QString& reason)
+{
+    if (ended_ || !link_.runInProgress())
+        return;
+    port_->Close();
+    link_.OnPortLost(reason);
 }
 
 LinkSession::Result LinkSession::Wait()
@@ -62,9 +85,19 @@ LinkSession::Result LinkSession::Wait()
     QEventLoop loop;
     while (!ended_)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return Completed();
+}
+
+LinkSession::Result LinkSession::Completed()
+{
     result_.counts = monitored_.counts();
     result_.elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    // A module that fell silent part-way through a read-back answered, just not all of it.
+    if (result_.end == RunEnd::TimedOut && readingBack_ && !link_.readBytes().empty()) {
+        result_.text = QString::fromUtf8(texts::kReadBackIncomplete).arg(link_.readBytes().size());
+        result_.waitingStep.clear(); // the text says it
+    }
     return result_;
 }
 
@@ -114,6 +147,41 @@ void LinkSession::RunEnded(RunEnd end, const QString& text)
     ended_ = true;
     result_.end = end;
     result_.text = text;
+    // The link calls this from inside its own handlers (or its start): the owner hears of the end
+    // once they have returned.
+    // A run can be ended twice (a refused write, then the lost port): its owner hears of it
+    // once, and never through a later run's callback.
+    if (!done_ || doneQueued_)
+        return;
+    doneQueued_ = true;
+    QTimer::singleShot(0, &doneContext_, [this, run = run_] {
+        if (run != run_ || !done_)
+            return;
+        Done done = std::move(done_);
+        done_ = nullptr;
+        done(Completed());
+    });
+}
+
+LinkSession::Result DistrustMangledReply(LinkSession::Result result)
+{
+    const std::size_t received = result.counts.bytesReceived;
+    if (result.ok() && received != protocol::kReadReplyBytes) {
+        result.end = RunEnd::LinkBroken;
+        result.text = QString::fromUtf8(texts::kMangledReply).arg(received).arg(protocol::kReadReplyBytes);
+        result.hint = QString::fromUtf8(texts::kCheckTheLine);
+    }
+    return result;
+}
+
+QString RunFailureText(const LinkSession::Result& result)
+{
+    QString text = result.text.trimmed();
+    if (result.end == RunEnd::TimedOut && !result.unexpectedReply.isEmpty())
+        text = result.unexpectedReply; // an answer, if not the right one, is no silence
+    else if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
+        text = QString::fromUtf8(texts::kNoAnswerAt).arg(text, result.waitingStep);
+    return text;
 }
 
 } // namespace morvel

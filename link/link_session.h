@@ -6,6 +6,7 @@
 #include "link/system_port.h"
 #include "model/settings_record.h"
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -53,12 +54,31 @@ public:
     // What the latest programming run sent.
     const TEepromImage& ProgrammedImage() const { return link_.programmedImage(); }
 
+    // The same runs without waiting, for an owner that keeps its event loop going (a window, a
+    // batch): each returns at once, and `done` is called from the event loop once the run has
+    // ended, also when it was refused at its start. One run at a time.
+    using Done = std::function<void(const Result&)>;
+    void StartProgram(const QString& portName, Done done);
+    // A read-back; the module's image is LastReadBack() once `done` reports ReadBackDone.
+    void StartReadBack(const QString& portName, Done done);
+    const TEepromImage& LastReadBack() const { return link_.readBackImage(); }
+    // Ends the run in progress at once, as a cut line would: the port closes and the run ends as
+    // broken, with `reason` as its text. Nothing happens when no run is going.
+    void Abandon(const QString& reason);
+
+    // Whether the port is open. Runs leave it open; a port whose device went away closes itself.
+    bool PortOpen() const { return port_->IsOpen(); }
+    void ClosePort() { port_->Close(); }
+    // How long the following runs wait for each reply (the module's own time-out unless changed).
+    void SetReplyTimeout(std::chrono::milliseconds timeout) { timer_.SetPeriod(timeout); }
+
     // Every write and reception of the following runs goes to `trace` too (null: none).
     void SetTrace(WireTrace* trace) { monitored_.SetTrace(trace); }
 
 private:
     void Begin(const QString& portName);
     Result Wait();
+    Result Completed();
     void OnTimeout();
 
     // InfoList
@@ -86,9 +106,23 @@ private:
     QtRunTimer timer_;
     ModuleLink link_;
     bool ended_ = false;
+    bool readingBack_ = false; // the run is a read-back
     Result result_;
+    Done done_;              // of a run started without waiting
+    bool doneQueued_ = false; // its call is on its way
+    quint64 run_ = 0;         // counts the runs, so that a late call finds its own
+    QObject doneContext_;    // queued calls of `done_` go with the session
     std::chrono::steady_clock::time_point started_;
     QString portName_; // of the run in progress
 };
+
+// A reading run ends on the first reception that holds "*1" once enough bytes are in, so a line
+// that adds or drops bytes still gives an image, shifted. Such a read is not the module's memory:
+// it ends as a broken link, so that nothing is saved from it and no verdict is drawn on it.
+LinkSession::Result DistrustMangledReply(LinkSession::Result result);
+
+// The failure's text of a run that did not succeed; a time-out's names the step that got no reply
+// ("No answer from module: no reply to frame 12 of 27").
+QString RunFailureText(const LinkSession::Result& result);
 
 } // namespace morvel

@@ -22,6 +22,13 @@ inline constexpr char kNoReplyToFrame[] = "no reply to frame %1 of %2";
 inline constexpr char kNoClosingReply[] = "no closing reply after frame %1";
 inline constexpr char kMemoryStopped[] = "the module's memory stopped after %1 of %2 bytes";
 
+// The time-out's text, then the step that got no reply.
+inline constexpr char kNoAnswerAt[] = "%1: %2";
+// A reading run that ended on a reply of another length than a module sends: %1 bytes, %2.
+inline constexpr char kMangledReply[] =
+    "the module's reply was %1 bytes long instead of %2: the line added or lost bytes, so what was read cannot be trusted";
+inline constexpr char kCheckTheLine[] =
+    "Check the cable and the adapter (a loose plug, a long or unshielded cable), then try again.";
 // A module that answered a step with something no rule accepts: %1 the step, %2 its last reply
 // as a trace shows bytes.
 inline constexpr char kAnsweredUnexpectedly[] = "the module answered %1, but not as expected (its last reply: %2)";

@@ -21,6 +21,8 @@ public:
 
     // Called when a period ends while enabled (the owner forwards it to ModuleLink::Timer1Timer).
     void SetTimeoutHandler(std::function<void()> handler);
+    // The length of the periods started from now on.
+    void SetPeriod(std::chrono::milliseconds period) { timer_.setInterval(period); }
 
     void Enable() override;
     void Disable() override;

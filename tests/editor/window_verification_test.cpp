@@ -373,7 +373,8 @@ TEST(WindowMenus, FileToolsAndHelp)
     EXPECT_EQ(texts(w.Get<QMenu>("Pomoc1").actions()), (QStringList{"About", "Troubleshooting Guide"}));
     EXPECT_EQ(texts(w.Get<QMenu>("Rozwiazywanieproblemw1").actions()), QStringList{"Contact with support"});
     EXPECT_EQ(texts(w.Get<QMenu>("ToolsMenu").actions()),
-              (QStringList{"Verify module", "Compare with file ...", "Verify after programming", "-", "Export report ..."}));
+              (QStringList{"Verify module", "Compare with file ...", "Verify after programming", "-", "Export report ...",
+                           "Batch programming ..."}));
     const QAction* after = w.window->findChild<QAction*>("VerifyAfterProgramming");
     EXPECT_TRUE(after->isCheckable());
     EXPECT_FALSE(after->isChecked());

@@ -37,7 +37,7 @@ expect()
     fi
 }
 
-expect "--help --version decode defaults diff dump encode history ports program read report set verify" ""
+expect "--help --version batch decode defaults diff dump encode history ports program read report set verify" ""
 expect "program" "pro"
 expect "--backup --force --help --json --no-history --no-verify --port --trace --trace-codes --wait" program --
 expect "backup check export purge show sync" history ""

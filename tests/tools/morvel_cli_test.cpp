@@ -62,8 +62,8 @@ TEST(UnknownCommand, IsAnsweredWithTheNearestCommands)
         {"Verify", "morvel: unknown command \"Verify\"; did you mean \"verify\"? (see morvel --help)\n"},
         {"dupm", "morvel: unknown command \"dupm\"; did you mean \"dump\"? (see morvel --help)\n"},
         {"frobnicate", "morvel: unknown command \"frobnicate\"; the commands are \"encode\", \"decode\", \"dump\", "
-                       "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\", \"set\" "
-                       "or \"history\" (see morvel --help)\n"},
+                       "\"diff\", \"defaults\", \"program\", \"read\", \"verify\", \"ports\", \"report\", \"set\", "
+                       "\"batch\" or \"history\" (see morvel --help)\n"},
     };
     for (const auto& [typed, message] : cases) {
         const ToolRun run = Morvel({typed, "a.orv"});

@@ -97,7 +97,7 @@ void PrintJobLine(const Job& job)
 int List(const Command& command, Arguments arguments)
 {
     CommandLine line(command,
-                     "Lists the jobs of the history, newest on record first: each programming run, verification,\n"
+                     std::string("Lists the jobs of the history, newest on record first: each programming run, verification,\n"
                      "reading, backup before programming and report export that the window and this tool made,\n"
                      "and, after \"morvel history sync\", those of the shop's other workstations (listed as\n"
                      "they arrived).\n"
@@ -108,7 +108,7 @@ int List(const Command& command, Arguments arguments)
                      "outcome, user 1's name and number, the file, the port and the workstation that ran it,\n"
                      "tab-separated.\n"
                      "\n"
-                     "The history is ~/.local/share/morvel/history.sqlite ($XDG_DATA_HOME/morvel/ when that is set);\n"
+                     "The history is ") + history::DefaultHistoryPlaceText() + ";\n"
                      "it holds the SIM PINs of the modules programmed. More commands:\n"
                      "  morvel history show [--show-codes] ID                a job with its settings and differences\n"
                      "  morvel history export [--read] [--force] ID OUT.orv  the settings a job sent (or read) as a file\n"

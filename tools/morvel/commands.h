@@ -41,5 +41,6 @@ int RunReport(const Command& command, Arguments arguments);
 int RunSet(const Command& command, Arguments arguments);
 int RunHistory(const Command& command, Arguments arguments);
 int RunHistorySync(const Command& command, Arguments arguments); // "history sync"
+int RunBatch(const Command& command, Arguments arguments);
 
 } // namespace morvel::cli

@@ -41,6 +41,10 @@ constexpr Command kCommands[] = {
      morvel::cli::CommandApplication::OffscreenGui},
     {"set", "SETTINGS.orv FIELD=VALUE ... | --from CHANGES.json", "Change named fields of a settings file.",
      morvel::cli::RunSet},
+    {"batch", "--port PORT [--out DIR] [--name-column COLUMN] [--reports DIR] [--auto] [--keep-going] "
+              "[--resume BATCH_ID] [--force] [--json] [--no-history] TEMPLATE.orv CARS.csv",
+     "Program a fleet: one module per row of a table, each the template with the row's values.",
+     morvel::cli::RunBatch, morvel::cli::CommandApplication::OffscreenGui},
     {"history", "[TEXT] [--since DATE] [--until DATE] [--kind KIND] [--limit N] [--json] | show ID | export ID OUT.orv "
                 "| backup OUT.sqlite | check | purge --before DATE | sync [--init | --status]",
      "List, show, export, copy, check and purge the jobs on record, and share them with the shop's server.", morvel::cli::RunHistory},

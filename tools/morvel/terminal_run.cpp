@@ -27,20 +27,6 @@ QString Seconds(std::chrono::milliseconds elapsed)
     return QString::number(double(elapsed.count()) / 1000.0, 'f', 2);
 }
 
-// A reading run ends on the first reception that holds "*1" once enough bytes are in, so a line
-// that adds or drops bytes still gives an image, shifted. Such a read is not the module's memory:
-// it ends as a broken link, so that nothing is saved from it and no verdict is drawn on it.
-LinkSession::Result DistrustMangledReply(LinkSession::Result result)
-{
-    const std::size_t received = result.counts.bytesReceived;
-    if (result.ok() && received != protocol::kReadReplyBytes) {
-        result.end = RunEnd::LinkBroken;
-        result.text = Text(texts::kMangledReply).arg(received).arg(protocol::kReadReplyBytes);
-        result.hint = Text(texts::kCheckTheLine);
-    }
-    return result;
-}
-
 } // namespace
 
 TerminalLink::TerminalLink(SettingsModel& model, const ChosenPort& port, std::FILE* lines)
@@ -103,12 +89,7 @@ LinkSession::Result RunOnPort(SettingsModel& model, const ChosenPort& port, Modu
 
 std::string FailureText(const LinkSession::Result& result)
 {
-    QString text = result.text.trimmed();
-    if (result.end == RunEnd::TimedOut && !result.unexpectedReply.isEmpty())
-        text = result.unexpectedReply; // an answer, if not the right one, is no silence
-    else if (result.end == RunEnd::TimedOut && !result.waitingStep.isEmpty())
-        text = Text(texts::kNoAnswerAt).arg(text, result.waitingStep);
-    return text.toLocal8Bit().toStdString();
+    return RunFailureText(result).toLocal8Bit().toStdString();
 }
 
 QString FailureHint(const LinkSession::Result& result, ModuleRun run)

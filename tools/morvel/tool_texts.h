@@ -84,15 +84,8 @@ inline constexpr char kBadWait[] = "--wait takes a number of seconds, 0 or more"
 // After the run. %1 frames, %2 bytes, %3 seconds.
 inline constexpr char kProgramSummary[] = "%1 frames, %2 bytes in %3 s";
 inline constexpr char kReadSummary[] = "%1 bytes in %2 s";
-// The time-out's text, then the step that got no reply.
-inline constexpr char kNoAnswerAt[] = "%1: %2";
 // Under the hint for an adapter lost while programming.
 inline constexpr char kVerifyTells[] = "\"morvel verify\" tells whether the module holds the settings of the file.";
-// A reading run that ended on a reply of another length than a module sends: %1 bytes, %2.
-inline constexpr char kMangledReply[] =
-    "the module's reply was %1 bytes long instead of %2: the line added or lost bytes, so what was read cannot be trusted";
-inline constexpr char kCheckTheLine[] =
-    "Check the cable and the adapter (a loose plug, a long or unshielded cable), then try again.";
 // A hint or a candidate stands under the failure, indented.
 inline constexpr char kHintIndent[] = "  ";
 
@@ -146,5 +139,38 @@ inline constexpr char kSyncWaiting[] = "waiting to be uploaded: %1 jobs";
 // morvel ports.
 inline constexpr char kNoPorts[] = "no serial ports found; plug the adapter in (morvel ports lists it then)";
 
+
+// Batch programming. Messages on stderr after "morvel batch: " where they are refusals.
+inline constexpr char kBatchExitStatuses[] =
+    "  0  every row of the table was programmed and verified (in this run or an earlier one)\n"
+    "  1  a row was refused before any module was touched, a unit failed or differs, rows were\n"
+    "     left undone (stopped, Ctrl-C), or a file or the history could not be used\n"
+    "  2  the command line was wrong\n";
+inline constexpr char kBatchTableRefused[] = "%1: %2";
+inline constexpr char kBatchNothingProgrammed[] = "no module was touched; correct the table or the template and run again";
+inline constexpr char kBatchRowWarning[] = "row %1: warning: %2";
+inline constexpr char kBatchStarts[] = "batch %1: %2 units from %3";
+inline constexpr char kBatchContinues[] = "batch %1 continues: %2 of %3 units were done in an earlier run";
+inline constexpr char kBatchAllDone[] =
+    "every unit of batch %1 was done in an earlier run; to program the table again, name another --out folder";
+inline constexpr char kBatchPressEnter[] = "connect its module to %1 and press Enter (Ctrl-C stops the batch)";
+inline constexpr char kBatchWaitGone[] = "waiting for the programmed module to be disconnected from %1";
+inline constexpr char kBatchWaitCome[] = "waiting for the next module on %1";
+inline constexpr char kBatchUnitEnded[] = "%1: %2";
+inline constexpr char kBatchUnitFailed[] = "%1: %2: %3";
+inline constexpr char kBatchResumeNeedsHistory[] = "--resume needs the job history; leave out --no-history";
+// The summary on stdout.
+inline constexpr char kBatchSummaryHead[] = "batch %1";
+inline constexpr char kBatchTotal[] = "  total      %1";
+inline constexpr char kBatchSucceeded[] = "  succeeded  %1";
+inline constexpr char kBatchSucceededEarlier[] = "  succeeded  %1 (%2 in an earlier run)";
+inline constexpr char kBatchFailed[] = "  failed     %1";
+inline constexpr char kBatchNotDone[] = "  not done   %1";
+inline constexpr char kBatchTime[] = "  time       %1 s";
+inline constexpr char kBatchFailedRow[] = "  row %1 (%2): %3: %4";
+inline constexpr char kBatchFiles[] = "settings files written:";
+inline constexpr char kBatchReports[] = "reports written:";
+inline constexpr char kBatchListed[] = "  %1";
+inline constexpr char kBatchResumeWith[] = "to continue: morvel batch --resume %1 (with the same port, files and options)";
 
 } // namespace morvel::cli::texts
