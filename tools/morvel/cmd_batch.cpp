@@ -326,7 +326,7 @@ int RunBatch(const Command& command, Arguments arguments)
         for (const QString& file : run.FilesToWrite())
             mayCreate = MayCreate(file.toStdString(), line.IsSet(force)) && mayCreate;
         if (!mayCreate) {
-            Refuse(Text(texts::kBatchNothingProgrammed));
+            Refuse(Text(texts::kBatchFilesExist));
             return kExitFailure;
         }
         PrintTo(stderr, Text(texts::kBatchStarts).arg(run.BatchId()).arg(plan->units.size()).arg(tablePath));
