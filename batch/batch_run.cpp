@@ -85,6 +85,22 @@ BatchRun::BatchRun(const BatchPlan& plan, RunOptions options, history::HistorySt
 
 BatchRun::~BatchRun() = default;
 
+QString BatchRun::ReportPath(std::size_t unit) const
+{
+    return QDir(options_.reportsDir).absoluteFilePath(plan_.units[unit].name + QStringLiteral(".pdf"));
+}
+
+QStringList BatchRun::FilesToWrite() const
+{
+    QStringList files;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        files << units_[i].file;
+        if (!options_.reportsDir.isEmpty())
+            files << ReportPath(i);
+    }
+    return files;
+}
+
 std::optional<history::HistoryError> BatchRun::Resume(const QString& batchId)
 {
     if (!store_)
@@ -383,7 +399,7 @@ void BatchRun::WriteReport()
     UnitStatus& status = Current();
     const BatchUnit& unit = plan_.units[current_];
     QDir().mkpath(options_.reportsDir);
-    const QString path = QDir(options_.reportsDir).absoluteFilePath(unit.name + QStringLiteral(".pdf"));
+    const QString path = ReportPath(current_);
     const ReportSource source{QFileInfo(status.file).fileName(),
                               options_.tool + QStringLiteral(" " MORVEL_VERSION), QDateTime::currentDateTime(),
                               Text(text::kVerifiedVerdict)};

@@ -118,11 +118,15 @@ public:
     void Stop();
 
     const std::vector<UnitStatus>& Units() const { return units_; }
+    // Every file a new batch writes: each unit's settings file and, with reports, its report
+    // (absolute paths), so that callers can refuse to replace one the operator did not give up.
+    QStringList FilesToWrite() const;
     const BatchPlan& Plan() const { return plan_; }
     BatchSummary Summary() const;
     bool Running() const { return started_ && !finished_; }
 
 private:
+    QString ReportPath(std::size_t unit) const;
     enum class Step { Idle, AskedOperator, WaitingGone, WaitingCome, Programming, Verifying, Done };
 
     void NextUnit();

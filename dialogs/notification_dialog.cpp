@@ -1,6 +1,8 @@
 #include "dialogs/notification_dialog.h"
 
+#include "dialogs/dialog_boxes.h"
 #include "dialogs/dialog_buttons.h"
+#include "model/field_catalogue.h"
 #include "model/record_offsets.h"
 
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 
 namespace morvel {
 
@@ -22,14 +25,10 @@ constexpr int kClipColumn = 2;
 using record_offset::NotifyClipBit;
 using record_offset::NotifySmsBit;
 
-QCheckBox* NewBox(QWidget* parent, const QString& name, const QString& accessibleName)
+QCheckBox* NewBox(QWidget* parent, std::uint8_t mask, const QString& accessibleName)
 {
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(name);
+    QCheckBox* box = NewDialogBox(parent, FieldKind::Notification, mask);
     box->setAccessibleName(accessibleName);
-    QSizePolicy policy = box->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    box->setSizePolicy(policy);
     return box;
 }
 
@@ -64,8 +63,8 @@ TFConfigWorkWeRe::TFConfigWorkWeRe(QWidget* parent)
         const QString number = QString::number(user);
         UserRow& row = rows_[user - 1];
         row.label = NewLabel(this, QStringLiteral("Luser") + number);
-        row.sms = NewBox(this, QStringLiteral("ChBUS%1SMS").arg(user), QStringLiteral("SMS %1").arg(user));
-        row.clip = NewBox(this, QStringLiteral("ChBUS%1Clip").arg(user), QStringLiteral("CLIP %1").arg(user));
+        row.sms = NewBox(this, NotifySmsBit(user), QStringLiteral("SMS %1").arg(user));
+        row.clip = NewBox(this, NotifyClipBit(user), QStringLiteral("CLIP %1").arg(user));
         grid->addWidget(row.label, user, kLabelColumn);
         grid->addWidget(row.sms, user, kSmsColumn, Qt::AlignHCenter);
         grid->addWidget(row.clip, user, kClipColumn, Qt::AlignHCenter);

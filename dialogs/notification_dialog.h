@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/record_offsets.h"
+#include "model/setting_counts.h"
 
 #include <QDialog>
 
@@ -22,8 +22,6 @@ namespace morvel {
 class TFConfigWorkWeRe : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kUserCount = record_offset::kUserCount;
-
     explicit TFConfigWorkWeRe(QWidget* parent = nullptr);
 
     // Ticks the eight boxes from the byte, bit 0 into user 1's SMS box up to bit 7.

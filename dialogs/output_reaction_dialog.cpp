@@ -1,13 +1,17 @@
 #include "dialogs/output_reaction_dialog.h"
 
+#include "dialogs/dialog_boxes.h"
 #include "dialogs/dialog_buttons.h"
-#include "dialogs/reaction_texts.h"
+#include "model/field_catalogue.h"
 #include "model/record_offsets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
 
 namespace morvel {
 
@@ -28,17 +32,6 @@ constexpr QSize kUsualSize(375, 243);
 // The output options sit a little to the right of "Inactive options", which governs them.
 constexpr int kOutputIndent = 8;
 
-QCheckBox* NewBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    // A hidden time box keeps its place, so the others do not move between openings.
-    QSizePolicy policy = box->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    box->setSizePolicy(policy);
-    return box;
-}
-
 } // namespace
 
 TFconfigNumberWeRe::TFconfigNumberWeRe(QWidget* parent)
@@ -46,14 +39,15 @@ TFconfigNumberWeRe::TFconfigNumberWeRe(QWidget* parent)
 {
     setObjectName(QStringLiteral("FconfigNumberWeRe"));
 
-    chBNoActiv_ = NewBox(this, "ChBNoActiv", QStringLiteral("Inactive options"));
-    chBONwy1IN_ = NewBox(this, "ChBONwy1IN", QStringLiteral("Enable output 1"));
-    chBOFFwy1In_ = NewBox(this, "ChBOFFwy1In", QStringLiteral("Disable output 1"));
-    chBonWy2In_ = NewBox(this, "ChBonWy2In", QStringLiteral("Enable output 2"));
-    chBOFFWY2iN_ = NewBox(this, "ChBOFFWY2iN", QStringLiteral("Disable output 2"));
-    chBTimeRaport_ = NewBox(this, "ChBTimeRaport", reaction_text::kDelayedReaction);
-    chBTimeOFFWy1_ = NewBox(this, "ChBTimeOFFWy1", reaction_text::kSiren);
-    chBTimeOFFWy2_ = NewBox(this, "ChBTimeOFFWy2", reaction_text::kImmobiliser);
+    const auto newBox = [this](std::uint8_t mask) { return boxes_[mask] = NewDialogBox(this, FieldKind::OutputReaction, mask); };
+    chBNoActiv_ = newBox(kReactionInactive);
+    chBONwy1IN_ = newBox(kReactionOutput1On);
+    chBOFFwy1In_ = newBox(kReactionOutput1Off);
+    chBonWy2In_ = newBox(kReactionOutput2On);
+    chBOFFWY2iN_ = newBox(kReactionOutput2Off);
+    chBTimeRaport_ = newBox(kReactionDelayed);
+    chBTimeOFFWy1_ = newBox(kReactionSiren);
+    chBTimeOFFWy2_ = newBox(kReactionImmobiliser);
     bitBtn1_ = NewOkButton(this);
     bitBtn2_ = NewCancelButton(this);
 
@@ -95,15 +89,26 @@ TFconfigNumberWeRe::TFconfigNumberWeRe(QWidget* parent)
 
     resize(sizeHint().expandedTo(kUsualSize));
 
+    // The pairs are the bits of which the catalogue lets at most one be set, per output.
+    for (std::uint8_t group : RequireField("InputOutputReaction", 1, 1).exclusiveBits) {
+        const auto first = static_cast<std::uint8_t>(group & -group);
+        pairs_.push_back({&Box(first), &Box(static_cast<std::uint8_t>(group & ~first))});
+    }
+
     // toggled fires exactly when a tick changes, whether the operator clicks or code sets it.
     connect(chBNoActiv_, &QCheckBox::toggled, this, [this] { ChBNoActivClick(); });
-    const auto pair = [this](QCheckBox* member, QCheckBox* partner) {
-        connect(member, &QCheckBox::toggled, this, [this, member, partner] { PairRule(*member, *partner); });
-    };
-    pair(chBONwy1IN_, chBOFFwy1In_);
-    pair(chBOFFwy1In_, chBONwy1IN_);
-    pair(chBonWy2In_, chBOFFWY2iN_);
-    pair(chBOFFWY2iN_, chBonWy2In_);
+    for (const auto& [first, second] : pairs_) {
+        connect(first, &QCheckBox::toggled, this, [this, first, second] { PairRule(*first, *second); });
+        connect(second, &QCheckBox::toggled, this, [this, first, second] { PairRule(*second, *first); });
+    }
+}
+
+QCheckBox& TFconfigNumberWeRe::Box(std::uint8_t mask) const
+{
+    const auto found = boxes_.find(mask);
+    if (found == boxes_.end())
+        throw std::logic_error("The output-reaction dialog has no box for the bit " + std::to_string(mask));
+    return *found->second;
 }
 
 void TFconfigNumberWeRe::LoadByte(std::uint8_t reaction)
@@ -171,10 +176,10 @@ void TFconfigNumberWeRe::RefreshEnabledStates()
     const bool active = !chBNoActiv_->isChecked();
     for (QCheckBox* box : {chBTimeRaport_, chBTimeOFFWy1_, chBTimeOFFWy2_})
         box->setEnabled(active);
-    chBONwy1IN_->setEnabled(active && !chBOFFwy1In_->isChecked());
-    chBOFFwy1In_->setEnabled(active && !chBONwy1IN_->isChecked());
-    chBonWy2In_->setEnabled(active && !chBOFFWY2iN_->isChecked());
-    chBOFFWY2iN_->setEnabled(active && !chBonWy2In_->isChecked());
+    for (const auto& [first, second] : pairs_) {
+        first->setEnabled(active && !second->isChecked());
+        second->setEnabled(active && !first->isChecked());
+    }
 }
 
 // Fits the window to what this opening shows, before it is centred over its parent: never smaller than the contents need, so no

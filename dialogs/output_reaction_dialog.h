@@ -3,6 +3,9 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -18,8 +21,10 @@ namespace morvel {
 // ticked follows from the loaded bits in the order bit 7 down to bit 0 (0x18 keeps "Enable
 // output 1" alone); the enabled states always follow from the ticks.
 //
-// The dialog is created once and reused; the openers (reaction_openers.h) set its title, the
-// time boxes' captions and visibility and the byte at each opening.
+// The boxes are named and captioned as the catalogue lists the dialog's boxes
+// (model/field_catalogue.h). The dialog is created once and reused; the openers
+// (reaction_openers.h) set its title, the time boxes' captions and visibility and the byte at
+// each opening.
 class TFconfigNumberWeRe : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +46,8 @@ public:
     QCheckBox& ChBTimeRaport() const { return *chBTimeRaport_; } // bit 0
     QPushButton& BitBtn1() const { return *bitBtn1_; }           // OK
     QPushButton& BitBtn2() const { return *bitBtn2_; }           // Cancel
+    // The box of the bit of that mask.
+    QCheckBox& Box(std::uint8_t mask) const;
 
     void setVisible(bool visible) override;
 
@@ -59,6 +66,9 @@ private:
     QCheckBox* chBTimeOFFWy2_;
     QPushButton* bitBtn1_;
     QPushButton* bitBtn2_;
+    std::map<std::uint8_t, QCheckBox*> boxes_;
+    // Each output's "Enable" and "Disable".
+    std::vector<std::pair<QCheckBox*, QCheckBox*>> pairs_;
     // Set while the inactive rule clears boxes, so that the pair rules keep still meanwhile.
     bool FBusy = false;
 };

@@ -218,18 +218,10 @@ void BatchDialog::ShowRows(const batch::BatchPlan& plan)
 namespace {
 
 // The settings files and reports a new batch would write that are there already.
-QStringList ExistingTargets(const batch::BatchRun& run, const batch::BatchPlan& plan, const batch::RunOptions& options)
+QStringList ExistingTargets(const batch::BatchRun& run)
 {
-    QStringList existing;
-    for (std::size_t i = 0; i < plan.units.size(); ++i) {
-        if (QFileInfo::exists(run.Units()[i].file))
-            existing << run.Units()[i].file;
-        if (!options.reportsDir.isEmpty()) {
-            const QString report = QDir(options.reportsDir).filePath(plan.units[i].name + QStringLiteral(".pdf"));
-            if (QFileInfo::exists(report))
-                existing << report;
-        }
-    }
+    QStringList existing = run.FilesToWrite();
+    existing.removeIf([](const QString& file) { return !QFileInfo::exists(file); });
     return existing;
 }
 
@@ -304,7 +296,7 @@ void BatchDialog::Start()
                            && !run->Resume(continued);
     // A new batch replaces no file it did not write, unless the operator ticked that it may.
     if (!continues && !replace_->isChecked()) {
-        const QStringList existing = ExistingTargets(*run, *plan, options);
+        const QStringList existing = ExistingTargets(*run);
         if (!existing.isEmpty()) {
             prompt_->setText(T(kBatchFilesExist).arg(existing.size()).arg(QDir::toNativeSeparators(existing.front())));
             return;

@@ -1,7 +1,8 @@
 #include "editor/entry_rules.h"
 
+#include "editor/field_controls.h"
 #include "editor/message_boxes.h"
-#include "editor/required_control.h"
+#include "model/field_catalogue.h"
 #include "widgets/bring_into_view.h"
 
 #include <QComboBox>
@@ -32,19 +33,10 @@ constexpr QChar kMinus = QChar(u'-');
 constexpr QChar kSpace = QChar(u' ');
 constexpr int kLastSignCaret = 1; // a sign may stand before the first or the second character
 
-constexpr int kPinLength = 4;
-constexpr int kCodeLength = 2;
-
 const char* const kWarningCaption = "Uwaga";
+// What the check on leaving says of a PIN (the SIM PIN, the SMS access code) and of an output code.
 const char* const kPinLengthMessage = "Kod pin musi mieć 4 znaki.";
 const char* const kCodeLengthMessage = "Sms sterujący musi mieć formę dwóch znaków";
-
-const char* const kUser1NumberName = "Enruser1";
-const char* const kSimPinName = "EPin";
-const char* const kSmsAccessCodeName = "EPINMOD";
-const char* const kSmsCentresName = "CBcentrum";
-const char* const kSmsCentreNumberName = "Ecsms";
-const char* const kOutputCodeNames[] = {"EZalWy1", "EwylWy1", "EZalWy2", "EwylWy2"};
 
 int CaretOf(const QLineEdit& field)
 {
@@ -91,11 +83,12 @@ struct Typing {
     int caret;
 };
 
-// Decides on one character typed into the field; may change the text first (Enruser1 clears a
-// text that holds a blank). Returns the character or null, as FilterKey does.
+// Decides on one character typed into the field; may change the text first (a phone number
+// clears a text that holds a blank). Returns the character or null, as FilterKey does.
 using CharacterRule = QChar (*)(Typing&, QChar);
 
-QChar User1NumberRule(Typing& typing, QChar key)
+// The digits and one sign, "+" or "-", near the front.
+QChar PhoneNumberRule(Typing& typing, QChar key)
 {
     // A number with a blank came from a file or the module; typing starts it afresh.
     if (!typing.text.isEmpty() && typing.text.contains(kSpace)) {
@@ -105,9 +98,24 @@ QChar User1NumberRule(Typing& typing, QChar key)
     return FilterKey(typing.text, typing.caret, key, kPlus, kMinus);
 }
 
-QChar PinRule(Typing& typing, QChar key)
+// The digits only: '$' as both markers bars both signs.
+QChar DigitsRule(Typing& typing, QChar key)
 {
     return FilterKey(typing.text, typing.caret, key, kNoMarker, kNoMarker);
+}
+
+// The rule for the characters a field takes; none for a field that takes any.
+CharacterRule RuleFor(TextCharacters characters)
+{
+    switch (characters) {
+    case TextCharacters::Digits:
+        return &DigitsRule;
+    case TextCharacters::PhoneNumber:
+        return &PhoneNumberRule;
+    case TextCharacters::Any:
+        break;
+    }
+    return nullptr;
 }
 
 // What an edit replaced: `removed` characters at `at` gave way to `inserted`.
@@ -141,106 +149,6 @@ Typing Retype(const QString& before, const QString& after, CharacterRule rule)
     return typing;
 }
 
-// Runs a character rule on the key presses of one field and eats the keys it discards. Text put
-// in by other means (a paste from the context menu, a drop) passes the same rule afterwards, one
-// character after the other, so a PIN never takes letters by the back door.
-class KeyRuleFilter final : public QObject {
-public:
-    KeyRuleFilter(QLineEdit& field, QChar (*keyPress)(QLineEdit&, QChar), CharacterRule rule)
-        : QObject(&field), field_(field), keyPress_(keyPress), rule_(rule), lastText_(field.text())
-    {
-        field.installEventFilter(this);
-        // textEdited comes before textChanged, so lastText_ still holds the text before the edit.
-        connect(&field, &QLineEdit::textEdited, this, &KeyRuleFilter::RecheckEdit);
-        connect(&field, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &field_ || event->type() != QEvent::KeyPress)
-            return false;
-        const std::optional<QChar> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
-        if (!typed)
-            return false;
-        return keyPress_(field_, *typed).isNull();
-    }
-
-private:
-    // Runs once the edit has finished, so that the field is not rewritten in the middle of it.
-    void RecheckEdit(const QString& after)
-    {
-        QTimer::singleShot(0, this, [this, before = lastText_, after] {
-            if (field_.text() != after)
-                return;
-            const Typing typing = Retype(before, after, rule_);
-            if (typing.text != after) {
-                field_.setText(typing.text);
-                field_.setCursorPosition(typing.caret);
-            }
-        });
-    }
-
-    QLineEdit& field_;
-    QChar (*keyPress_)(QLineEdit&, QChar);
-    CharacterRule rule_;
-    QString lastText_;
-};
-
-using ExitCheck = bool (*)(QLineEdit&, QWidget&, MessageBoxes&);
-
-// Runs the exit checks of the window's fields when the focus moves from one control of the window
-// to another. The check runs once that move has finished, so that the modal box does not open in
-// the middle of a focus change. While a check puts the focus back, the control that had just got
-// it is left without its own check: otherwise two wrong fields would send the focus back and forth.
-class ExitChecks final : public QObject {
-public:
-    ExitChecks(QWidget& window, MessageBoxes& boxes)
-        : QObject(&window), window_(window), boxes_(boxes) {}
-
-    void Watch(QLineEdit& field, ExitCheck check)
-    {
-        checks_.emplace_back(&field, check);
-        field.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusOut || returningFocus_)
-            return false;
-        if (!IsMoveWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
-            return false;
-        for (auto& [field, check] : checks_) {
-            if (field == watched) {
-                QTimer::singleShot(0, field, [this, field = QPointer<QLineEdit>(field), check = check] {
-                    if (field)
-                        Run(*field, check);
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    static bool IsMoveWithinWindow(Qt::FocusReason reason)
-    {
-        // Opening a menu or switching to another window (the message box among them) is no exit.
-        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-               && reason != Qt::MenuBarFocusReason;
-    }
-
-    void Run(QLineEdit& field, ExitCheck check)
-    {
-        returningFocus_ = true;
-        check(field, window_, boxes_);
-        returningFocus_ = false;
-    }
-
-    QWidget& window_;
-    MessageBoxes& boxes_;
-    std::vector<std::pair<QLineEdit*, ExitCheck>> checks_;
-    bool returningFocus_ = false;
-};
-
 // The field may have been left for another page (a tab, a page switch): its own page comes back
 // to the front, so that the operator sees the field the message is about and types into it.
 bool WarnAndRefocus(QLineEdit& field, QWidget& window, MessageBoxes& boxes, const char* message)
@@ -273,6 +181,123 @@ QChar KeyPress(QLineEdit& field, QChar key, CharacterRule rule)
     return result;
 }
 
+// A PIN or a code must be typed whole: a text shorter than the field's required length, but not
+// empty, is refused with a message (an output code's or a PIN's) when the operator leaves it.
+bool LengthCheckOnExit(QLineEdit& edit, const FieldInfo& field, QWidget& window, MessageBoxes& boxes)
+{
+    const qsizetype length = edit.text().size();
+    if (length < 1 || std::size_t(length) >= field.requiredLength)
+        return false;
+    const char* message = field.kind == FieldKind::Code ? kCodeLengthMessage : kPinLengthMessage;
+    return WarnAndRefocus(edit, window, boxes, message);
+}
+
+// Runs a character rule on the key presses of one field and eats the keys it discards. Text put
+// in by other means (a paste from the context menu, a drop) passes the same rule afterwards, one
+// character after the other, so a PIN never takes letters by the back door.
+class KeyRuleFilter final : public QObject {
+public:
+    KeyRuleFilter(QLineEdit& field, CharacterRule rule)
+        : QObject(&field), field_(field), rule_(rule), lastText_(field.text())
+    {
+        field.installEventFilter(this);
+        // textEdited comes before textChanged, so lastText_ still holds the text before the edit.
+        connect(&field, &QLineEdit::textEdited, this, &KeyRuleFilter::RecheckEdit);
+        connect(&field, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &field_ || event->type() != QEvent::KeyPress)
+            return false;
+        const std::optional<QChar> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!typed)
+            return false;
+        return KeyPress(field_, *typed, rule_).isNull();
+    }
+
+private:
+    // Runs once the edit has finished, so that the field is not rewritten in the middle of it.
+    void RecheckEdit(const QString& after)
+    {
+        QTimer::singleShot(0, this, [this, before = lastText_, after] {
+            if (field_.text() != after)
+                return;
+            const Typing typing = Retype(before, after, rule_);
+            if (typing.text != after) {
+                field_.setText(typing.text);
+                field_.setCursorPosition(typing.caret);
+            }
+        });
+    }
+
+    QLineEdit& field_;
+    CharacterRule rule_;
+    QString lastText_;
+};
+
+// The check made when the operator leaves a field: on failure a "Uwaga" box, and true.
+using ExitCheck = bool (*)(QLineEdit&, const FieldInfo&, QWidget&, MessageBoxes&);
+
+// Runs the exit checks of the window's fields when the focus moves from one control of the window
+// to another. The check runs once that move has finished, so that the modal box does not open in
+// the middle of a focus change. While a check puts the focus back, the control that had just got
+// it is left without its own check: otherwise two wrong fields would send the focus back and forth.
+class ExitChecks final : public QObject {
+public:
+    ExitChecks(QWidget& window, MessageBoxes& boxes)
+        : QObject(&window), window_(window), boxes_(boxes) {}
+
+    void Watch(QLineEdit& field, const FieldInfo& info, ExitCheck check)
+    {
+        checks_.push_back({&field, &info, check});
+        field.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut || returningFocus_)
+            return false;
+        if (!IsMoveWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
+            return false;
+        for (const Watched& entry : checks_) {
+            if (entry.field == watched) {
+                QTimer::singleShot(0, entry.field, [this, field = QPointer<QLineEdit>(entry.field), entry] {
+                    if (field)
+                        Run(*field, *entry.info, entry.check);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool IsMoveWithinWindow(Qt::FocusReason reason)
+    {
+        // Opening a menu or switching to another window (the message box among them) is no exit.
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+               && reason != Qt::MenuBarFocusReason;
+    }
+
+    void Run(QLineEdit& field, const FieldInfo& info, ExitCheck check)
+    {
+        returningFocus_ = true;
+        check(field, info, window_, boxes_);
+        returningFocus_ = false;
+    }
+
+    struct Watched {
+        QLineEdit* field;
+        const FieldInfo* info;
+        ExitCheck check;
+    };
+
+    QWidget& window_;
+    MessageBoxes& boxes_;
+    std::vector<Watched> checks_;
+    bool returningFocus_ = false;
+};
+
 } // namespace
 
 QChar FilterKey(const QString& text, int caret, QChar key, QChar plusMarker, QChar minusMarker)
@@ -292,31 +317,6 @@ QChar FilterKey(const QString& text, int caret, QChar key, QChar plusMarker, QCh
     return key;
 }
 
-QChar Enruser1KeyPress(QLineEdit& field, QChar key)
-{
-    return KeyPress(field, key, &User1NumberRule);
-}
-
-QChar EPinKeyPress(QLineEdit& field, QChar key)
-{
-    return KeyPress(field, key, &PinRule);
-}
-
-bool EPinExit(QLineEdit& field, QWidget& window, MessageBoxes& boxes)
-{
-    const qsizetype length = field.text().size();
-    if (length < 1 || length >= kPinLength)
-        return false;
-    return WarnAndRefocus(field, window, boxes, kPinLengthMessage);
-}
-
-bool EZalWy1Exit(QLineEdit& field, QWidget& window, MessageBoxes& boxes)
-{
-    if (field.text().size() != kCodeLength - 1)
-        return false;
-    return WarnAndRefocus(field, window, boxes, kCodeLengthMessage);
-}
-
 void FillSmsCentres(QComboBox& centres)
 {
     for (const SmsCentrePreset& preset : kSmsCentrePresets)
@@ -325,10 +325,10 @@ void FillSmsCentres(QComboBox& centres)
     centres.setCurrentIndex(0);
 }
 
-void CBcentrumChange(QWidget& window)
+void CBcentrumChange(FieldControls& controls)
 {
-    const auto& centres = RequireControl<QComboBox>(window, kSmsCentresName);
-    auto& number = RequireControl<QLineEdit>(window, kSmsCentreNumberName);
+    const QComboBox& centres = controls.SmsCentres();
+    QLineEdit& number = controls.Edit(RequireField("SmsCentre"));
     // In an editable list the typed text may name no entry although an entry is still current.
     const int chosen = centres.isEditable() ? centres.findText(centres.currentText(), Qt::MatchExactly)
                                             : centres.currentIndex();
@@ -340,21 +340,23 @@ void CBcentrumChange(QWidget& window)
         number.setText(centres.itemData(chosen).toString());
 }
 
-void InstallEntryRules(QWidget& window, MessageBoxes& boxes)
+void InstallEntryRules(FieldControls& controls, QWidget& window, MessageBoxes& boxes)
 {
-    new KeyRuleFilter(RequireControl<QLineEdit>(window, kUser1NumberName), &Enruser1KeyPress, &User1NumberRule);
-    new KeyRuleFilter(RequireControl<QLineEdit>(window, kSimPinName), &EPinKeyPress, &PinRule);
-
     auto* exits = new ExitChecks(window, boxes);
-    for (const char* name : {kSimPinName, kSmsAccessCodeName})
-        exits->Watch(RequireControl<QLineEdit>(window, name), &EPinExit);
-    for (const char* name : kOutputCodeNames)
-        exits->Watch(RequireControl<QLineEdit>(window, name), &EZalWy1Exit);
+    for (const FieldInfo* field : controls.Fields()) {
+        if (field->editor != FieldEditor::Edit)
+            continue;
+        QLineEdit& edit = controls.Edit(*field);
+        if (const CharacterRule rule = RuleFor(field->characters))
+            new KeyRuleFilter(edit, rule);
+        if (field->requiredLength > 0)
+            exits->Watch(edit, *field, &LengthCheckOnExit);
+    }
 
-    auto& centres = RequireControl<QComboBox>(window, kSmsCentresName);
-    QObject::connect(&centres, &QComboBox::activated, &window, [&window] { CBcentrumChange(window); });
+    QComboBox& centres = controls.SmsCentres();
+    QObject::connect(&centres, &QComboBox::activated, &window, [&controls] { CBcentrumChange(controls); });
     if (QLineEdit* typed = centres.lineEdit())
-        QObject::connect(typed, &QLineEdit::textEdited, &window, [&window] { CBcentrumChange(window); });
+        QObject::connect(typed, &QLineEdit::textEdited, &window, [&controls] { CBcentrumChange(controls); });
 }
 
 } // namespace morvel

@@ -6,15 +6,15 @@
 #include <QString>
 
 class QComboBox;
-class QLineEdit;
 class QWidget;
 
 namespace morvel {
 
+class FieldControls;
 class MessageBoxes;
 
-// CBcentrum lists the presets (model/sms_centres.h), then "Own ", which stands for a number the
-// operator types into Ecsms.
+// The SMS-centre presets (model/sms_centres.h), then "Own ", which stands for a number the
+// operator types.
 inline constexpr const char* kOwnSmsCentreEntry = "Own ";
 inline constexpr int kOwnSmsCentreIndex = 3;
 
@@ -23,26 +23,18 @@ inline constexpr int kOwnSmsCentreIndex = 3;
 // marker of '$' bars its own sign outright. Returns the key, or the null character to discard it.
 QChar FilterKey(const QString& text, int caret, QChar key, QChar plusMarker, QChar minusMarker);
 
-// The key rules of the user-1 number and the SIM PIN. `key` is the character typed (Enter is
-// '\r'); the result is the character to let through or null. Enter moves the focus onwards.
-QChar Enruser1KeyPress(QLineEdit& field, QChar key);
-QChar EPinKeyPress(QLineEdit& field, QChar key);
-
-// The checks made when the operator leaves a field: on failure a "Uwaga" box, and true.
-bool EPinExit(QLineEdit& field, QWidget& window, MessageBoxes& boxes);
-bool EZalWy1Exit(QLineEdit& field, QWidget& window, MessageBoxes& boxes);
-
-// Fills CBcentrum with the presets and "Own ", and selects "PLUS" (raising no change).
+// Fills the SMS-centre presets and "Own ", and selects "PLUS" (raising no change).
 void FillSmsCentres(QComboBox& centres);
 
-// Copies the number of the chosen preset into Ecsms, or empties Ecsms for "Own ". When the text
-// the operator typed names no entry, Ecsms keeps its text.
-void CBcentrumChange(QWidget& window);
+// Copies the number of the chosen preset into the SMS centre's number, or empties it for "Own ".
+// When the text the operator typed names no entry, the number keeps its text.
+void CBcentrumChange(FieldControls& controls);
 
-// Binds the rules above to the window's controls: the key rules of Enruser1 and EPin (text pasted
-// or dropped there passes the same rule character by character), the exit checks of EPin, EPINMOD
-// and the four output codes, and the change of CBcentrum (operator picks and typing, never a
-// selection made by the program).
-void InstallEntryRules(QWidget& window, MessageBoxes& boxes);
+// Binds the rules the catalogue states to the fields' controls: the characters an edit takes
+// (the PIN digits only, the user-1 number digits and one sign; text pasted or dropped there passes
+// the same rule character by character; Enter moves on), the length its check on leaving asks
+// for (the PIN and the SMS access code, the output codes), and the change of the SMS-centre
+// presets (operator picks and typing, never a selection made by the program).
+void InstallEntryRules(FieldControls& controls, QWidget& window, MessageBoxes& boxes);
 
 } // namespace morvel

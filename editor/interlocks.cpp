@@ -1,76 +1,56 @@
 #include "editor/interlocks.h"
 
-#include "editor/required_control.h"
+#include "editor/field_controls.h"
+#include "model/field_catalogue.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
-#include <array>
+#include <set>
+#include <vector>
 
 namespace morvel {
 
 namespace {
 
-const char* const kClipFromUserPrefix = "ChbClipVerif";
-const char* const kClipFromUnknownPrefix = "ChBClipNotVerif";
+// The byte whose bits are the output options.
+const char* const kOptionsField = "Flags";
 
-// A CLIP box and its two partners: the other actions on the same output (0/2/4 act on output 1,
-// 1/3/5 on output 2).
-struct ClipGroup {
-    char own;
-    char first;
-    char second;
-};
-constexpr std::array<ClipGroup, 6> kClipGroups{{
-    {'0', '2', '4'},
-    {'1', '3', '5'},
-    {'2', '0', '4'},
-    {'3', '1', '5'},
-    {'4', '0', '2'},
-    {'5', '1', '3'},
-}};
-
-// An output option, the controls it enables and the fields emptied while it is off.
-struct OutputFlag {
-    const char* box;
-    std::array<const char*, 4> governed; // nullptr ends a shorter list
-    std::array<const char*, 2> emptied;
-};
-constexpr std::array<OutputFlag, 6> kOutputFlags{{
-    {"ChBFlags_0", {"Label43", "Label45", "EZalWy1", "EwylWy1"}, {"EZalWy1", "EwylWy1"}},
-    {"ChBFlags_1", {"Label44", "Label46", "EZalWy2", "EwylWy2"}, {"EZalWy2", "EwylWy2"}},
-    {"ChBFlags_2", {"Label24", "SEWy_offTimer1", "Label47", nullptr}, {nullptr, nullptr}},
-    {"ChBFlags_3", {"Label25", "SEWy_offTimer2", "Label48", nullptr}, {nullptr, nullptr}},
-    {"ChBFlags_4", {"SEtestokr", nullptr, nullptr, nullptr}, {nullptr, nullptr}},
-    {"ChBFlags_5", {"EPINMOD", "Label28", nullptr, nullptr}, {"EPINMOD", nullptr}},
-}};
-
-void ApplyOutputFlag(QWidget& window, const OutputFlag& flag)
+// The other bits of the group `own` belongs to, lowest first.
+std::vector<std::uint8_t> PartnersOf(const FieldInfo& field, std::uint8_t own)
 {
-    const bool on = RequireControl<QCheckBox>(window, flag.box).isChecked();
-    for (const char* name : flag.governed) {
-        if (!name)
-            break;
-        RequireControl<QWidget>(window, name).setEnabled(on);
+    std::vector<std::uint8_t> partners;
+    for (std::uint8_t group : field.exclusiveBits) {
+        if ((group & own) == 0)
+            continue;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            const auto mask = static_cast<std::uint8_t>(1u << bit);
+            if ((group & mask) && mask != own)
+                partners.push_back(mask);
+        }
     }
-    if (on)
-        return;
-    for (const char* name : flag.emptied) {
-        if (!name)
-            break;
-        RequireControl<QLineEdit>(window, name).clear();
+    return partners;
+}
+
+// The fields an option governs, in the catalogue's order.
+std::vector<const FieldInfo*> GovernedBy(std::uint8_t option)
+{
+    std::vector<const FieldInfo*> fields;
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (const auto governor = field.Governor(); governor && governor->field == kOptionsField && governor->mask == option)
+            fields.push_back(&field);
     }
+    return fields;
 }
 
 } // namespace
 
-void ClipInterlock(QWidget& window, const QString& prefix, const QString& own, const QString& first,
-                   const QString& second)
+void ClipInterlock(FieldControls& controls, const FieldInfo& clipFlags, std::uint8_t own)
 {
-    for (const QString& partnerDigit : {first, second}) {
-        const bool ownTicked = RequireControl<QCheckBox>(window, prefix + own).isChecked();
-        auto& partner = RequireControl<QCheckBox>(window, prefix + partnerDigit);
+    for (std::uint8_t partnerBit : PartnersOf(clipFlags, own)) {
+        const bool ownTicked = controls.Box(clipFlags, own).isChecked();
+        QCheckBox& partner = controls.Box(clipFlags, partnerBit);
         partner.setEnabled(!ownTicked);
         // A partner that changes state here runs its own interlock before the next partner.
         if (ownTicked)
@@ -78,29 +58,46 @@ void ClipInterlock(QWidget& window, const QString& prefix, const QString& own, c
     }
 }
 
-void ChBFlags_0Click(QWidget& window) { ApplyOutputFlag(window, kOutputFlags[0]); }
-void ChBFlags_1Click(QWidget& window) { ApplyOutputFlag(window, kOutputFlags[1]); }
-void ChBFlags_2Click(QWidget& window) { ApplyOutputFlag(window, kOutputFlags[2]); }
-void ChBFlags_3Click(QWidget& window) { ApplyOutputFlag(window, kOutputFlags[3]); }
-void ChBFlags_4Click(QWidget& window) { ApplyOutputFlag(window, kOutputFlags[4]); }
-void ChBFlags_5Click(QWidget& window) { ApplyOutputFlag(window, kOutputFlags[5]); }
-
-void ConnectInterlocks(QWidget& window)
+void OutputOptionRule(FieldControls& controls, std::uint8_t option)
 {
-    for (const char* prefix : {kClipFromUserPrefix, kClipFromUnknownPrefix}) {
-        for (const ClipGroup& group : kClipGroups) {
-            const QString family = QString::fromLatin1(prefix);
-            auto& box = RequireControl<QCheckBox>(window, family + QChar::fromLatin1(group.own));
-            QObject::connect(&box, &QAbstractButton::toggled, &window, [&window, family, group] {
-                ClipInterlock(window, family, QString(QChar::fromLatin1(group.own)),
-                              QString(QChar::fromLatin1(group.first)), QString(QChar::fromLatin1(group.second)));
-            });
+    const bool on = controls.Box(RequireField(kOptionsField), option).isChecked();
+    const std::vector<const FieldInfo*> governed = GovernedBy(option);
+    for (const FieldInfo* field : governed) {
+        controls.Control(*field).setEnabled(on);
+        for (QLabel* label : controls.GreyedLabels(*field))
+            label->setEnabled(on);
+    }
+    if (on)
+        return;
+    for (const FieldInfo* field : governed) {
+        if (field->emptiedUnless)
+            controls.Edit(*field).clear();
+    }
+}
+
+void ConnectInterlocks(FieldControls& controls)
+{
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (field.editor != FieldEditor::CheckBoxes)
+            continue;
+        for (std::uint8_t group : field.exclusiveBits) {
+            for (const FieldBit& bit : field.bits) {
+                if ((group & bit.mask) == 0)
+                    continue;
+                QObject::connect(&controls.Box(field, bit.mask), &QCheckBox::toggled, &controls,
+                                 [&controls, &field, own = bit.mask] { ClipInterlock(controls, field, own); });
+            }
         }
     }
-    for (const OutputFlag& flag : kOutputFlags) {
-        auto& box = RequireControl<QCheckBox>(window, flag.box);
-        QObject::connect(&box, &QAbstractButton::toggled, &window,
-                         [&window, &flag] { ApplyOutputFlag(window, flag); });
+    std::set<std::uint8_t> options;
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (const auto governor = field.Governor(); governor && governor->field == kOptionsField)
+            options.insert(governor->mask);
+    }
+    const FieldInfo& flags = RequireField(kOptionsField);
+    for (std::uint8_t option : options) {
+        QObject::connect(&controls.Box(flags, option), &QCheckBox::toggled, &controls,
+                         [&controls, option] { OutputOptionRule(controls, option); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/load_changes.h"
 
 #include "editor/binding.h"
+#include "editor/field_controls.h"
 #include "editor/window_texts.h"
 #include "fields/settings_comparison.h"
 #include "link/protocol.h"
@@ -8,11 +9,11 @@
 
 namespace morvel {
 
-QStringList ChangedByLoad(const QWidget& window, const TSettingsRecord& loaded, const TUserNotes& loadedNotes,
+QStringList ChangedByLoad(const FieldControls& controls, const TSettingsRecord& loaded, const TUserNotes& loadedNotes,
                           bool withNotes)
 {
     TSettingsRecord stored = loaded;
-    StoreRecordPass(window, stored);
+    StoreRecordPass(controls, stored);
     // The settings as the module takes them: a value that programs the same bytes (a code of
     // NUL characters and an empty one) is no change.
     TEepromImage before, after;
@@ -21,7 +22,7 @@ QStringList ChangedByLoad(const QWidget& window, const TSettingsRecord& loaded, 
     std::vector<FieldDifference> differences = CompareImages(before, after, protocol::kProgrammedImageBytes);
     if (withNotes) {
         TUserNotes storedNotes = loadedNotes;
-        StoreUserNotes(window, storedNotes);
+        StoreUserNotes(controls, storedNotes);
         const auto notes = CompareSettings(loaded, loadedNotes, loaded, storedNotes, ComparedBytes::Values);
         differences.insert(differences.end(), notes.begin(), notes.end());
     }

@@ -34,8 +34,13 @@
 #include "link/run_timer.h"
 #include "link/timeout_step.h"
 #include "model/defaults.h"
+#include "model/field_catalogue.h"
 #include "model/model_texts.h"
+#include "model/record_fields.h"
+#include "model/record_offsets.h"
+#include "model/setting_counts.h"
 #include "model/settings_file.h"
+#include "widgets/notes_memo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,8 +84,6 @@ constexpr int kColumnSpacing = 2;
 constexpr int kPortBoxWidth = 145;
 constexpr int kRunButtonWidth = 105;
 constexpr int kRunButtonHeight = 33;
-
-constexpr int kUserCount = 4;
 
 std::filesystem::path ToPath(const QString& name)
 {
@@ -137,8 +140,8 @@ TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* paren
     BuildMenu();
     ConnectRunControls();
     ConnectReactionButtons();
-    ConnectInterlocks(*this);
-    InstallEntryRules(*this, services_.boxes);
+    ConnectInterlocks(controls_);
+    InstallEntryRules(controls_, *this, services_.boxes);
     FormCreate();
     BuildToolsMenu();
     AddReportItem();
@@ -156,9 +159,9 @@ TGlownaF::TGlownaF(SettingsModel& model, WindowServices services, QWidget* paren
     connect(&document_, &DocumentState::Changed, this, &TGlownaF::UpdateTitle);
     for (int u = 1; u <= kUserCount; ++u) {
         // The notification buttons' tips name the users as their fields show them.
-        for (const QString& name : {QStringLiteral("Enruser%1").arg(u), QStringLiteral("Eosoba%1").arg(u)})
-            connect(&RequireControl<QLineEdit>(*this, name), &QLineEdit::textChanged, this,
-                    [this] { DescribeReactionButtons(*this, model_.record); });
+        for (const FieldInfo* field : {&RequireField("UserNumber", u), FieldAt(FieldBlock::Notes, UserNameOffset(u))})
+            connect(&controls_.Edit(*field), &QLineEdit::textChanged, this,
+                    [this] { DescribeReactionButtons(controls_, model_.record); });
     }
 
     resize(kWindowWidth, kWindowHeight);
@@ -205,11 +208,15 @@ void TGlownaF::BuildShell()
     pageControl2_->setObjectName(QStringLiteral("PageControl2"));
     // The starting height; the pages take what the window grows beyond its starting size.
     pageControl2_->setFixedHeight(kPagesHeight);
-    pageControl2_->addTab(Scrollable(BuildBasicPage()), Caption("Basic"));
-    pageControl2_->addTab(Scrollable(BuildNumbersPage()), Caption("Telephone numbers"));
-    pageControl2_->addTab(BuildInputsPage(), Caption("Inputs"));  // scrolls within itself
-    pageControl2_->addTab(Scrollable(BuildSpecialPage()), Caption("Special Inputs"));
-    pageControl2_->addTab(Scrollable(BuildOutputsPage()), Caption("Outputs"));
+    const auto title = [](WindowPage page) {
+        const std::string_view text = PageTitle(page);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    };
+    pageControl2_->addTab(Scrollable(BuildBasicPage(controls_)), title(WindowPage::Basic));
+    pageControl2_->addTab(Scrollable(BuildNumbersPage(controls_)), title(WindowPage::Numbers));
+    pageControl2_->addTab(BuildInputsPage(controls_), title(WindowPage::Inputs)); // scrolls within itself
+    pageControl2_->addTab(Scrollable(BuildSpecialPage(controls_)), title(WindowPage::Special));
+    pageControl2_->addTab(Scrollable(BuildOutputsPage(controls_)), title(WindowPage::Outputs));
     pageControl2_->setCurrentIndex(0);
 
     auto* information = NewGroupBox(central, "GroupBox1", Caption("Informations"));
@@ -297,7 +304,7 @@ void TGlownaF::BuildToolsMenu()
         return cbCom_->currentText();
     };
     verification_ = std::make_unique<ModuleVerification>(ModuleVerification::Context{
-        *this, model_, *link_, services_.files, verificationPort,
+        *this, controls_, model_, *link_, services_.files, verificationPort,
         [this](const QString& name, const FileError& error) { ShowRefusedFile(name, error); },
         [this](bool afterProgramming) { return VerificationStarts(afterProgramming); },
         [this](bool afterProgramming, RunEnd end, const QString& line, const std::vector<FieldDifference>& differences,
@@ -377,28 +384,20 @@ void TGlownaF::ConnectRunControls()
     connect(bbLoad_, &QPushButton::clicked, this, &TGlownaF::BBloadClick);
 }
 
+// Every button that opens a reaction dialog, as the pages made them from the catalogue.
 void TGlownaF::ConnectReactionButtons()
 {
-    // Four families share four handlers; each handler tells the buttons apart by name.
-    struct Family {
-        const char* prefix;
-        void (TGlownaF::*handler)(const QPushButton&);
-    };
-    // Longest prefixes first: "BBConfigWorkWe" must not catch the "BBConfigWorkSpecWe" buttons.
-    static constexpr Family kFamilies[] = {
-        {"BB_ConfigNumerSpecWe", &TGlownaF::BB_ConfigNumerSpecWe1Re1Click},
-        {"BBConfigWorkSpecWe", &TGlownaF::BBConfigWorkSpecWe1Re1Click},
-        {"BB_ConfigNumerWe", &TGlownaF::BB_ConfigNumerWe1Re1Click},
-        {"BBConfigWorkWe", &TGlownaF::BBConfigWorkWe1Re1Click},
-    };
-    for (QPushButton* button : pageControl2_->findChildren<QPushButton*>()) {
-        for (const Family& family : kFamilies) {
-            if (button->objectName().startsWith(QLatin1String(family.prefix))) {
-                connect(button, &QPushButton::clicked, this,
-                        [this, button, handler = family.handler] { (this->*handler)(*button); });
-                break;
-            }
-        }
+    for (const FieldInfo* field : controls_.Fields()) {
+        const bool input = field->page == PageTitle(WindowPage::Inputs);
+        void (TGlownaF::*handler)(const QPushButton&) = nullptr;
+        if (field->editor == FieldEditor::ReactionDialog)
+            handler = input ? &TGlownaF::BB_ConfigNumerWe1Re1Click : &TGlownaF::BB_ConfigNumerSpecWe1Re1Click;
+        else if (field->editor == FieldEditor::NotificationDialog)
+            handler = input ? &TGlownaF::BBConfigWorkWe1Re1Click : &TGlownaF::BBConfigWorkSpecWe1Re1Click;
+        if (!handler)
+            continue;
+        QPushButton* button = &controls_.Button(*field);
+        connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(*button); });
     }
 }
 
@@ -410,8 +409,8 @@ void TGlownaF::FormCreate()
     // 1. The port names; the port of the last run that worked when it is there, else the first.
     cbCom_->FillAndSelect(memory_->LastPort());
     // 2. The SMS-centre presets and the preset's number.
-    FillSmsCentres(RequireControl<QComboBox>(*this, QStringLiteral("CBcentrum")));
-    CBcentrumChange(*this);
+    FillSmsCentres(controls_.SmsCentres());
+    CBcentrumChange(controls_);
     // 3. and 7. The serial port comes with its line settings (link/serial_port.h).
     // 4. The defaults.
     ApplyDefaults(model_.record);
@@ -423,14 +422,15 @@ void TGlownaF::FormCreate()
     monitoredPort_.SetTrace(&trace_->Trace());
 }
 
+// After a load the output options bring their fields in line, also where a box kept its state.
 void TGlownaF::RunOutputFlagRules(bool withReportRule)
 {
-    ChBFlags_0Click(*this);
-    ChBFlags_2Click(*this);
-    ChBFlags_1Click(*this);
-    ChBFlags_3Click(*this);
+    namespace ro = record_offset;
+    for (std::uint8_t option : {ro::kFlagOutput1BySms, ro::kFlagOutput1AutoOff, ro::kFlagOutput2BySms,
+                                ro::kFlagOutput2AutoOff})
+        OutputOptionRule(controls_, option);
     if (withReportRule)
-        ChBFlags_4Click(*this);
+        OutputOptionRule(controls_, ro::kFlagPeriodicReport);
 }
 
 void TGlownaF::AttachDialogs(TFconfigNumberWeRe& outputReaction, TFConfigWorkWeRe& notification,
@@ -486,12 +486,12 @@ void TGlownaF::BeginTrace()
 // operator chose not to be asked. Wrong user numbers the link refuses itself, with its line.
 bool TGlownaF::ConfirmProgrammingWarnings()
 {
-    if (!memory_->WarnBeforeProgramming() || !CheckUserNumbers(*this))
+    if (!memory_->WarnBeforeProgramming() || !CheckUserNumbers(controls_))
         return true;
     TSettingsRecord record = model_.record;
-    StoreRecordPass(*this, record);
+    StoreRecordPass(controls_, record);
     TUserNotes notes = model_.notes;
-    StoreUserNotes(*this, notes);
+    StoreUserNotes(controls_, notes);
     const QStringList findings = ProgrammingWarningsInWords(record, notes);
     if (findings.isEmpty())
         return true;
@@ -557,8 +557,8 @@ bool TGlownaF::SaveTo(const QString& name)
 {
     bool saved = false;
     ShowingErrors([&] {
-        StoreRecordPass(*this, model_.record);
-        StoreUserNotes(*this, model_.notes);
+        StoreRecordPass(controls_, model_.record);
+        StoreUserNotes(controls_, model_.notes);
         if (const auto error = WriteSettingsFile(model_.record, model_.notes, ToPath(name))) {
             ShowFileError(*error);
             return;
@@ -600,7 +600,7 @@ void TGlownaF::LoadSettingsFile(const QString& name)
         document_.SetFile(name);
         Remember(name);
         // Values the controls could not take as the file holds them.
-        const QStringList changed = ChangedByLoad(*this, model_.record, model_.notes, true);
+        const QStringList changed = ChangedByLoad(controls_, model_.record, model_.notes, true);
         ShowNote(ChangedByLoadNote(changed), changed.join(u'\n'));
     });
 }
@@ -661,15 +661,15 @@ void TGlownaF::LoadPass(Notes notes, bool withReportRule)
 {
     {
         const DocumentState::Loading loading(document_);
-        LoadRecordPass(*this, model_.record);
+        LoadRecordPass(controls_, model_.record);
         if (notes == Notes::Loaded)
-            LoadUserNotes(*this, model_.notes);
+            LoadUserNotes(controls_, model_.notes);
         RunOutputFlagRules(withReportRule);
     }
     // A text longer than its field shows its beginning, as the operator reads it.
     for (QLineEdit* edit : pageControl2_->findChildren<QLineEdit*>())
         edit->setCursorPosition(0);
-    DescribeReactionButtons(*this, model_.record);
+    DescribeReactionButtons(controls_, model_.record);
 }
 
 void TGlownaF::ShowNote(const QString& text, const QString& tip)
@@ -731,8 +731,8 @@ void TGlownaF::ExportReportClick()
     ShowingErrors([this] {
         TSettingsRecord record = model_.record;
         TUserNotes notes = model_.notes;
-        StoreRecordPass(*this, record);
-        StoreUserNotes(*this, notes);
+        StoreRecordPass(controls_, record);
+        StoreUserNotes(controls_, notes);
         const std::optional<ReportChoice> choice =
             reportFile_->ChooseReportFile(this, ProposedReportName(document_.file()));
         if (!choice || !ReportStarts(record, notes, document_.file()))
@@ -784,30 +784,25 @@ namespace {
 
 // The users' names and numbers as the fields show them now: the notification dialog labels its
 // rows with them and greys users without a number.
-UserFields CurrentUserFields(const QWidget& window)
+UserFields CurrentUserFields(const FieldControls& controls)
 {
     UserFields users;
     for (int u = 1; u <= kUserCount; ++u) {
-        users[u - 1].name = RequireControl<QLineEdit>(window, QStringLiteral("Eosoba%1").arg(u)).text();
-        users[u - 1].number = RequireControl<QLineEdit>(window, QStringLiteral("Enruser%1").arg(u)).text();
+        users[u - 1].name = controls.Edit(*FieldAt(FieldBlock::Notes, UserNameOffset(u))).text();
+        users[u - 1].number = controls.Edit(RequireField("UserNumber", u)).text();
     }
     return users;
 }
 
 // Whether a user's name or notes field shows anything.
-bool HoldsNamesOrNotes(const QWidget& window)
+bool HoldsNamesOrNotes(const FieldControls& controls)
 {
     for (int u = 1; u <= kUserCount; ++u) {
-        if (!RequireControl<QLineEdit>(window, QStringLiteral("Eosoba%1").arg(u)).text().isEmpty()
-            || !RequireControl<QPlainTextEdit>(window, QStringLiteral("Muser%1").arg(u)).toPlainText().isEmpty())
+        if (!controls.Edit(*FieldAt(FieldBlock::Notes, UserNameOffset(u))).text().isEmpty()
+            || !controls.Memo(*FieldAt(FieldBlock::Notes, UserNotesTextOffset(u))).toPlainText().isEmpty())
             return true;
     }
     return false;
-}
-
-QString ContainerName(const QPushButton& button)
-{
-    return button.parentWidget() ? button.parentWidget()->objectName() : QString();
 }
 
 } // namespace
@@ -820,36 +815,42 @@ void TGlownaF::EditingReaction(Open open)
     ShowingErrors(open);
     if (model_.record != before) {
         document_.MarkModified();
-        DescribeReactionButtons(*this, model_.record);
+        DescribeReactionButtons(controls_, model_.record);
     }
 }
 
 void TGlownaF::BB_ConfigNumerWe1Re1Click(const QPushButton& button)
 {
-    if (outputReaction_)
-        EditingReaction([&] { OpenInputOutputReaction(*outputReaction_, model_.record, button.objectName()); });
+    OpenOutputReactionOf(button);
 }
 
 void TGlownaF::BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button)
 {
-    if (outputReaction_)
-        EditingReaction([&] { OpenSpecialOutputReaction(*outputReaction_, model_.record, button.objectName()); });
+    OpenOutputReactionOf(button);
 }
 
 void TGlownaF::BBConfigWorkWe1Re1Click(const QPushButton& button)
 {
-    if (notification_)
-        EditingReaction([&] {
-            OpenInputNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(*this));
-        });
+    OpenNotificationOf(button);
 }
 
 void TGlownaF::BBConfigWorkSpecWe1Re1Click(const QPushButton& button)
 {
+    OpenNotificationOf(button);
+}
+
+// The openers find the button's field by its name, so one routine serves every family.
+void TGlownaF::OpenOutputReactionOf(const QPushButton& button)
+{
+    if (outputReaction_)
+        EditingReaction([&] { OpenOutputReaction(*outputReaction_, model_.record, button.objectName()); });
+}
+
+void TGlownaF::OpenNotificationOf(const QPushButton& button)
+{
     if (notification_)
         EditingReaction([&] {
-            OpenSpecialNotification(*notification_, model_.record, button.objectName(), ContainerName(button),
-                                    CurrentUserFields(*this));
+            OpenNotification(*notification_, model_.record, button.objectName(), CurrentUserFields(controls_));
         });
 }
 
@@ -924,12 +925,12 @@ void TGlownaF::SetEditingEnabled(bool enabled)
 
 bool TGlownaF::UserNumbersPass()
 {
-    return CheckUserNumbers(*this);
+    return CheckUserNumbers(controls_);
 }
 
 void TGlownaF::StoreControls()
 {
-    StoreRecordPass(*this, model_.record);
+    StoreRecordPass(controls_, model_.record);
 }
 
 // After a module read: the record into the controls; the names and notes stay as they are. The
@@ -941,8 +942,8 @@ void TGlownaF::LoadControls()
     document_.SetModuleRead(readPort_, QDateTime::currentDateTime());
     // Shown once the run has ended: the names and notes shown are not the module's, and values
     // the controls could not take as read.
-    const QString kept = HoldsNamesOrNotes(*this) ? Caption(window_text::kNamesKept) : QString();
-    const QStringList changed = ChangedByLoad(*this, model_.record, model_.notes, false);
+    const QString kept = HoldsNamesOrNotes(controls_) ? Caption(window_text::kNamesKept) : QString();
+    const QStringList changed = ChangedByLoad(controls_, model_.record, model_.notes, false);
     QStringList note{kept, ChangedByLoadNote(changed)};
     QStringList tip = QStringList{kept} + changed;
     note.removeAll(QString());

@@ -2,6 +2,7 @@
 
 #include "editor/document_state.h"
 #include "history/job.h"
+#include "editor/field_controls.h"
 #include "link/link_interfaces.h"
 #include "link/module_link.h"
 #include "link/monitored_port.h"
@@ -101,14 +102,18 @@ public:
     void ExportReportClick();  // Tools / "Export report ..."
     void BatchProgrammingClick();  // Tools / "Batch programming ..."
     BatchDialog* Batch() const { return batchDialog_; }
+    // The reaction buttons: each handler serves a family of buttons and opens the dialog for the
+    // field of the clicked button.
     void BB_ConfigNumerWe1Re1Click(const QPushButton& button);      // an input's output reaction
     void BB_ConfigNumerSpecWe1Re1Click(const QPushButton& button);  // a special input's output reaction
     void BBConfigWorkWe1Re1Click(const QPushButton& button);        // an input's notification
-    void BBConfigWorkSpecWe1Re1Click(const QPushButton& button);    // a special entry's notification
+    void BBConfigWorkSpecWe1Re1Click(const QPushButton& button);    // a special input's or an output's notification
 
     const ModuleLink& Link() const { return *link_; }
     // Where the settings came from and whether they are saved.
     const DocumentState& Document() const { return document_; }
+    // The controls of the settings' fields on the five pages.
+    FieldControls& Controls() { return controls_; }
 
     // Records the window's runs in `history` and offers "History ..." and "Record jobs in the
     // history" in the "Tools" menu. Nothing is opened before a run or the history window needs it.
@@ -136,6 +141,8 @@ private:
     void AddReportItem();
     void ConnectRunControls();
     void ConnectReactionButtons();
+    void OpenOutputReactionOf(const QPushButton& button);
+    void OpenNotificationOf(const QPushButton& button);
     void FormCreate();
     void RunOutputFlagRules(bool withReportRule);
     void ClearStatus(); // the status bar's message and tooltip, at the start of a run
@@ -203,6 +210,7 @@ private:
 
     SettingsModel& model_;
     WindowServices services_;
+    FieldControls controls_;
 
     std::unique_ptr<WindowMemory> memory_;
     DocumentState document_;

@@ -89,8 +89,8 @@ void TGlownaF::HistoryClick()
 history::Settings TGlownaF::ShownSettings() const
 {
     history::Settings shown{model_.record, model_.notes};
-    StoreRecordPass(*this, shown.record);
-    StoreUserNotes(*this, shown.notes);
+    StoreRecordPass(controls_, shown.record);
+    StoreUserNotes(controls_, shown.notes);
     return shown;
 }
 
@@ -176,7 +176,7 @@ void TGlownaF::OpenJobInEditor(const history::Job& job, const history::Settings&
     LoadPass(Notes::Loaded, true);
     openDialogFileName_.clear();
     document_.SetJob(JobName(job));
-    const QStringList changed = ChangedByLoad(*this, model_.record, model_.notes, true);
+    const QStringList changed = ChangedByLoad(controls_, model_.record, model_.notes, true);
     ShowNote(ChangedByLoadNote(changed), changed.join(u'\n'));
     raise();
     activateWindow();

@@ -62,7 +62,7 @@ void ModuleVerification::VerifyModule()
     // The settings as the controls show them, stored into a copy: the shared record keeps
     // whatever it holds until the operator programs or saves.
     TSettingsRecord shown = context_.model.record;
-    StoreRecordPass(context_.window, shown);
+    StoreRecordPass(context_.controls, shown);
     TEepromImage expected;
     EncodeImage(shown, expected);
     StartReadBack(expected, Waiting::EditorSettings);
@@ -157,8 +157,8 @@ void ModuleVerification::CompareWithFile()
     SettingsModel shown;
     shown.record = context_.model.record;
     shown.notes = context_.model.notes;
-    StoreRecordPass(context_.window, shown.record);
-    StoreUserNotes(context_.window, shown.notes);
+    StoreRecordPass(context_.controls, shown.record);
+    StoreUserNotes(context_.controls, shown.notes);
     const auto differences =
         CompareSettings(shown.record, shown.notes, file.record, file.notes, ComparedBytes::Values);
     const QString fileName = QFileInfo(*name).fileName();

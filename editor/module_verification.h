@@ -19,6 +19,7 @@ class QWidget;
 
 namespace morvel {
 
+class FieldControls;
 class SettingsFileDialogs;
 class VerificationDialog;
 
@@ -31,7 +32,8 @@ class ModuleVerification final : public QObject {
     Q_OBJECT
 public:
     struct Context {
-        QWidget& window;              // the editor's controls, and the dialogs' parent
+        QWidget& window;              // the dialogs' parent
+        const FieldControls& controls; // the editor's controls
         const SettingsModel& model;   // copied, never changed
         ModuleLink& link; // its information list takes the verification's lines
         SettingsFileDialogs& files;

@@ -1,11 +1,12 @@
-#include "editor/field_limits.h"
+#include "editor/field_controls.h"
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "model/field_catalogue.h"
+#include "model/record_offsets.h"
 #include "widgets/limited_edit.h"
 #include "widgets/spin_edit.h"
 #include "widgets/two_line_check_box.h"
-#include "widgets/wheel_guard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,135 +17,147 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace morvel {
 
 namespace {
 
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The caption of the group a field stands in (the outermost).
+QString GroupOf(const FieldInfo& field) { return Q(field.groups.front()); }
+
 // A spin edit with its unit label behind it, as one row's field; `caption`, in front of the
 // row, names the field.
-QHBoxLayout* WithUnit(QLabel& caption, QWidget* field, const char* unit)
+QHBoxLayout* WithUnit(FieldControls& controls, QLabel& caption, const FieldInfo& field, QWidget& control)
 {
-    auto* unitLabel = NewLabel(field->parentWidget(), Caption(unit));
-    LabelField(caption, *field, unitLabel);
+    auto& unitLabel = controls.NewUnit(field, control.parentWidget());
+    LabelField(caption, control, &unitLabel);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(field);
-    row->addWidget(unitLabel);
+    row->addWidget(&control);
+    row->addWidget(&unitLabel);
     row->addStretch();
     return row;
 }
 
 // A label in front of its field in a form.
-void AddLabelledRow(QFormLayout& form, QGroupBox& box, const char* caption, QWidget* field, const char* name = nullptr)
+void AddLabelledRow(QFormLayout& form, QLabel& label, QWidget& field)
 {
-    auto* label = NewLabel(&box, Caption(caption), name);
-    LabelField(*label, *field);
-    form.addRow(label, field);
+    LabelField(label, field);
+    form.addRow(&label, &field);
 }
 
-void BuildBasicGroup(QGroupBox& box)
+void AddLabelledRow(FieldControls& controls, QFormLayout& form, QGroupBox& box, const FieldInfo& field, QWidget& control)
 {
+    AddLabelledRow(form, controls.NewLabel(field, &box), control);
+}
+
+void BuildBasicGroup(FieldControls& controls, QGroupBox& box)
+{
+    const FieldInfo& pinField = RequireField("SimPin");
+    const FieldInfo& centreField = RequireField("SmsCentre");
     auto* form = Compact(new QFormLayout(&box));
-    auto* pin = NewEdit(&box, "EPin", field_limit::kSimPin);
-    pin->setMaximumWidth(page_metric::kFourCharacterFieldWidth);
-    AddLabelledRow(*form, box, "SIM PIN Code", pin);
-    auto* centres = new QComboBox(&box);
-    centres->setObjectName(QStringLiteral("CBcentrum"));
-    centres->setEditable(true);
-    centres->setInsertPolicy(QComboBox::NoInsert);
-    WheelOnlyWhenFocused(*centres);  // a stray wheel would replace the SMS centre number
-    AddLabelledRow(*form, box, "SMS center", centres);
-    auto* centreNumber = NewEdit(&box, "Ecsms", field_limit::kSmsCentre);
-    centreNumber->setText(QStringLiteral("Ecsms"));
-    AddLabelledRow(*form, box, "SMS center no.", centreNumber);
+    auto& pin = controls.NewEdit(pinField, &box);
+    pin.setMaximumWidth(page_metric::kFourCharacterFieldWidth);
+    AddLabelledRow(controls, *form, box, pinField, pin);
+    auto& centres = controls.NewSmsCentres(&box);
+    AddLabelledRow(*form, *NewLabel(&box, Caption("SMS center")), centres);
+    auto& centreNumber = controls.NewEdit(centreField, &box);
+    centreNumber.setText(centreNumber.objectName()); // until start-up loads the defaults
+    AddLabelledRow(controls, *form, box, centreField, centreNumber);
 }
 
-void BuildSmsSettingsGroup(QGroupBox& box)
+void BuildSmsSettingsGroup(FieldControls& controls, QGroupBox& box)
 {
+    const FieldInfo& confirmationField = RequireField("SmsConfirmTime");
+    const FieldInfo& triesField = RequireField("SmsSendTries");
     auto* form = Compact(new QFormLayout(&box));
-    auto* confirmation = NewSpinEdit(&box, "SEInNONCSTAT18", field_limit::kSmsConfirmTime);
-    auto* confirmationLabel = NewLabel(&box, Caption("Time of confirmation"));
-    form->addRow(confirmationLabel, WithUnit(*confirmationLabel, confirmation, "[s]"));
-    AddLabelledRow(*form, box, "Amount of tryies sending SMS", NewSpinEdit(&box, "SEInONstat916", field_limit::kSmsSendTries));
+    auto& confirmation = controls.NewSpinEdit(confirmationField, &box);
+    auto& confirmationLabel = controls.NewLabel(confirmationField, &box);
+    form->addRow(&confirmationLabel, WithUnit(controls, confirmationLabel, confirmationField, confirmation));
+    auto& tries = controls.NewSpinEdit(triesField, &box);
+    AddLabelledRow(controls, *form, box, triesField, tries);
 }
 
-void BuildReportGroup(QGroupBox& box)
+// The box of the option a field depends on stands in front of the field.
+QCheckBox& OptionOf(FieldControls& controls, const FieldInfo& field, QWidget& parent)
 {
+    const FieldSwitch option = *field.Governor();
+    return controls.NewBox(RequireField(option.field), option.mask, &parent);
+}
+
+void BuildReportGroup(FieldControls& controls, QGroupBox& box)
+{
+    const FieldInfo& periodField = RequireField("ReportPeriod");
     auto* row = Compact(new QHBoxLayout(&box));
-    auto* sendReport = NewCheckBox(&box, "ChBFlags_4", Caption("Send report every"));
-    auto* period = NewSpinEdit(&box, "SEtestokr", field_limit::kReportPeriod);
-    auto* unit = NewLabel(&box, Caption("[h]"));
+    auto& sendReport = OptionOf(controls, periodField, box);
+    auto& period = controls.NewSpinEdit(periodField, &box);
+    auto& unit = controls.NewUnit(periodField, &box);
     // The box in front of the period is its caption.
-    NameField(*period, {sendReport->text()});
-    period->setAccessibleDescription(unit->text());
-    row->addWidget(sendReport);
-    row->addWidget(period);
-    row->addWidget(unit);
+    NameField(period, {sendReport.text()});
+    period.setAccessibleDescription(unit.text());
+    row->addWidget(&sendReport);
+    row->addWidget(&period);
+    row->addWidget(&unit);
     row->addStretch();
 }
 
-void BuildUnidentifiedSmsGroup(QGroupBox& box)
+void BuildUnidentifiedSmsGroup(FieldControls& controls, QGroupBox& box, const FieldInfo& clipFlags,
+                               std::uint8_t forwardBit)
 {
     auto* column = Compact(new QVBoxLayout(&box));
-    auto* forward = new TwoLineCheckBox(Caption("Send unidentified SMS to USER 1"), &box);
-    forward->setObjectName(QStringLiteral("ChbClipVerif7"));
-    column->addWidget(forward);
+    column->addWidget(&controls.NewBox<TwoLineCheckBox>(clipFlags, forwardBit, &box));
 }
 
-void BuildSmsProgrammingGroup(QGroupBox& box)
+void BuildSmsProgrammingGroup(FieldControls& controls, QGroupBox& box)
 {
+    const FieldInfo& codeField = RequireField("SmsAccessCode");
     auto* form = Compact(new QFormLayout(&box));
-    form->addRow(NewCheckBox(&box, "ChBFlags_5", Caption("Enable SMS programming")));
-    auto* code = NewEdit(&box, "EPINMOD", field_limit::kSmsAccessCode);
-    code->setMaximumWidth(page_metric::kFourCharacterFieldWidth);
-    AddLabelledRow(*form, box, "SMS access code", code, "Label28");
+    form->addRow(&OptionOf(controls, codeField, box));
+    auto& code = controls.NewEdit(codeField, &box);
+    code.setMaximumWidth(page_metric::kFourCharacterFieldWidth);
+    AddLabelledRow(controls, *form, box, codeField, code);
 }
 
-// What a CLIP call does, one line per box; the lines of both families read alike except for
-// one letter of the second line.
-constexpr std::array<const char*, 7> kClipFromUserCaptions{
-    "Enable Output 1",  "Enable Output 2",  "Disable Output 1",      "Disable Output 2",
-    "Change the state for Output 1", "Change the state for Output 2", "Send REPORT to USER 1"};
-constexpr std::array<const char*, 7> kClipFromUnknownCaptions{
-    "Enable Output 1",  "Enable output 2",  "Disable Output 1",      "Disable Output 2",
-    "Change the state for Output 1", "Change the state for Output 2", "Send REPORT to USER 1"};
-
-QGroupBox* BuildClipFamily(QWidget& parent, const char* boxName, const char* caption,
-                           const char* prefix, const std::array<const char*, 7>& captions)
+// The bits of the CLIP flags whose boxes stand in the flags' own group box, one per line, bit
+// by bit, and the bits the window does not show, in hidden boxes there.
+QGroupBox* BuildClipFamily(FieldControls& controls, QWidget& parent, const char* boxName, const FieldInfo& clipFlags)
 {
-    auto* box = NewGroupBox(&parent, boxName, Caption(caption));
+    std::vector<std::string> ownGroup = clipFlags.groups;
+    ownGroup.push_back(clipFlags.label);
+    auto* box = NewGroupBox(&parent, boxName, Q(clipFlags.label));
     auto* column = Compact(new QVBoxLayout(box));
     column->setSpacing(1);
     column->setContentsMargins(4, 2, 2, 2);
-    for (std::size_t line = 0; line < captions.size(); ++line) {
-        const QByteArray name = QByteArray(prefix) + QByteArray::number(static_cast<int>(line));
-        column->addWidget(NewCheckBox(box, name.constData(), Caption(captions[line])));
+    for (const FieldBit& bit : clipFlags.bits) {
+        if (bit.groups == ownGroup)
+            column->addWidget(&controls.NewBox(clipFlags, bit.mask, box));
     }
     column->addStretch();
+    for (const FieldBit& bit : clipFlags.bits) {
+        if (bit.page.empty())
+            controls.NewBox(clipFlags, bit.mask, box);
+    }
     return box;
 }
 
-void BuildClipGroup(QGroupBox& box)
+void BuildClipGroup(FieldControls& controls, QGroupBox& box)
 {
     // The two times side by side on one line, the two families under them.
     auto* times = new QHBoxLayout;
-    auto* rejectLabel = NewLabel(&box, Caption("Reject after"));
-    times->addWidget(rejectLabel);
-    times->addLayout(WithUnit(*rejectLabel, NewSpinEdit(&box, "SEcallingTimer", field_limit::kClipRejectTime), "[s]"));
-    auto* callLabel = NewLabel(&box, Caption("Call time"));
-    times->addWidget(callLabel);
-    times->addLayout(WithUnit(*callLabel, NewSpinEdit(&box, "SECALL_TIMER", field_limit::kCallTime), "[s]"));
+    for (const char* name : {"ClipRejectTime", "CallTime"}) {
+        const FieldInfo& field = RequireField(name);
+        auto& label = controls.NewLabel(field, &box);
+        times->addWidget(&label);
+        times->addLayout(WithUnit(controls, label, field, controls.NewSpinEdit(field, &box)));
+    }
     times->addStretch();
-    auto* fromUser = BuildClipFamily(box, "GroupBox8", "Clip from user", "ChbClipVerif",
-                                     kClipFromUserCaptions);
-    auto* fromUnknown = BuildClipFamily(box, "GroupBox9", "Clip from unknown user",
-                                        "ChBClipNotVerif", kClipFromUnknownCaptions);
-    // The eighth bit of the unknown callers' flags has no meaning on screen; the hidden box
-    // carries it from a load to the next store.
-    auto* hidden = NewCheckBox(fromUnknown, "ChBClipNotVerif7", Caption("ClipNotVerif7"));
-    hidden->hide();
+    auto* fromUser = BuildClipFamily(controls, box, "GroupBox8", RequireField("ClipUserFlags"));
+    auto* fromUnknown = BuildClipFamily(controls, box, "GroupBox9", RequireField("ClipUnknownFlags"));
     auto* families = new QHBoxLayout;
     families->setSpacing(2);
     families->addWidget(fromUser);
@@ -155,54 +168,70 @@ void BuildClipGroup(QGroupBox& box)
     column->addLayout(families, 1);
 }
 
-void BuildAdditionalGroup(QGroupBox& box)
+// The bit of a reaction byte whose box stands on a page of the window (the exit-time function).
+std::uint8_t WindowBitOf(const FieldInfo& field)
+{
+    for (const FieldBit& bit : field.bits) {
+        if (!bit.page.empty())
+            return bit.mask;
+    }
+    throw std::logic_error("The field " + field.name + " has no box in the window");
+}
+
+void BuildAdditionalGroup(FieldControls& controls, QGroupBox& box)
 {
     // Created in focus order (entry, exit, siren, the exit-time switch), placed as the operator
     // reads them: the switch at the left, the entry and exit times in the middle, the siren right.
-    auto* entry = NewSpinEdit(&box, "SE1191", field_limit::kTimer);
-    auto* exit = NewSpinEdit(&box, "SE1190", field_limit::kTimer);
-    auto* siren = NewSpinEdit(&box, "SE1192", field_limit::kTimer);
-    auto* exitTimeSwitch = NewCheckBox(&box, "CHB_funkcjaczaswy", Caption("Switch ON \"exit time\" function"));
-    auto* entryLabel = NewLabel(&box, Caption("time for entry"));
-    auto* exitLabel = NewLabel(&box, Caption("time for exit"));
-    auto* sirenLabel = NewLabel(&box, Caption("time of siren alarm"));
-    LabelField(*entryLabel, *entry);
-    LabelField(*exitLabel, *exit);
-    LabelField(*sirenLabel, *siren);
+    const FieldInfo& entryField = RequireField("EntryTime");
+    const FieldInfo& exitField = RequireField("ExitTime");
+    const FieldInfo& sirenField = RequireField("SirenTime");
+    const FieldInfo& exitTimeField = RequireField("SpecialOutputReaction", record_offset::kSpecialArmDisarm, 2);
+    auto& entry = controls.NewSpinEdit(entryField, &box);
+    auto& exit = controls.NewSpinEdit(exitField, &box);
+    auto& siren = controls.NewSpinEdit(sirenField, &box);
+    auto& exitTimeSwitch = controls.NewBox(exitTimeField, WindowBitOf(exitTimeField), &box);
+    auto& entryLabel = controls.NewLabel(entryField, &box);
+    auto& exitLabel = controls.NewLabel(exitField, &box);
+    auto& sirenLabel = controls.NewLabel(sirenField, &box);
+    LabelField(entryLabel, entry);
+    LabelField(exitLabel, exit);
+    LabelField(sirenLabel, siren);
     auto* layout = Compact(new QGridLayout(&box));
     layout->setVerticalSpacing(2);
-    layout->addWidget(exitTimeSwitch, 0, 0, 2, 1);
-    layout->addWidget(entryLabel, 0, 1, Qt::AlignRight);
-    layout->addWidget(entry, 0, 2);
-    layout->addWidget(exitLabel, 1, 1, Qt::AlignRight);
-    layout->addWidget(exit, 1, 2);
-    layout->addWidget(sirenLabel, 0, 3, Qt::AlignRight);
-    layout->addWidget(siren, 0, 4);
+    layout->addWidget(&exitTimeSwitch, 0, 0, 2, 1);
+    layout->addWidget(&entryLabel, 0, 1, Qt::AlignRight);
+    layout->addWidget(&entry, 0, 2);
+    layout->addWidget(&exitLabel, 1, 1, Qt::AlignRight);
+    layout->addWidget(&exit, 1, 2);
+    layout->addWidget(&sirenLabel, 0, 3, Qt::AlignRight);
+    layout->addWidget(&siren, 0, 4);
     layout->setColumnStretch(0, 1);
     layout->setColumnMinimumWidth(3, page_metric::kSirenCaptionWidth);
 }
 
 } // namespace
 
-QWidget* BuildBasicPage()
+QWidget* BuildBasicPage(FieldControls& controls)
 {
+    const FieldInfo& clipUser = RequireField("ClipUserFlags");
+    const std::uint8_t forwardBit = record_offset::kClipForwardUnknownSms;
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    // Group boxes in focus order.
-    auto* basic = NewGroupBox(page, "GroupBox2", Caption("Basic"));
-    BuildBasicGroup(*basic);
-    auto* smsSettings = NewGroupBox(page, "GroupBox7", Caption("SMS Settings"));
-    BuildSmsSettingsGroup(*smsSettings);
-    auto* report = NewGroupBox(page, "GroupBox10", Caption("Periodic REPORT for USER 1"));
-    BuildReportGroup(*report);
-    auto* unidentified = NewGroupBox(page, "GroupBox12", Caption("Unidentified SMS"));
-    BuildUnidentifiedSmsGroup(*unidentified);
-    auto* smsProgramming = NewGroupBox(page, "GroupBox6", Caption("SMS programming"));
-    BuildSmsProgrammingGroup(*smsProgramming);
-    auto* clip = NewGroupBox(page, "GroupBox3", Caption("CLIP settings"));
-    BuildClipGroup(*clip);
-    auto* additional = NewGroupBox(page, "GroupBox13", Caption("Additional"));
-    BuildAdditionalGroup(*additional);
+    // Group boxes in focus order; the first bears the page's title.
+    auto* basic = NewGroupBox(page, "GroupBox2", Q(std::string(PageTitle(WindowPage::Basic))));
+    BuildBasicGroup(controls, *basic);
+    auto* smsSettings = NewGroupBox(page, "GroupBox7", GroupOf(RequireField("SmsConfirmTime")));
+    BuildSmsSettingsGroup(controls, *smsSettings);
+    auto* report = NewGroupBox(page, "GroupBox10", GroupOf(RequireField("ReportPeriod")));
+    BuildReportGroup(controls, *report);
+    auto* unidentified = NewGroupBox(page, "GroupBox12", Q(clipUser.Bit(forwardBit)->groups.front()));
+    BuildUnidentifiedSmsGroup(controls, *unidentified, clipUser, forwardBit);
+    auto* smsProgramming = NewGroupBox(page, "GroupBox6", GroupOf(RequireField("SmsAccessCode")));
+    BuildSmsProgrammingGroup(controls, *smsProgramming);
+    auto* clip = NewGroupBox(page, "GroupBox3", GroupOf(RequireField("ClipRejectTime")));
+    BuildClipGroup(controls, *clip);
+    auto* additional = NewGroupBox(page, "GroupBox13", GroupOf(RequireField("ExitTime")));
+    BuildAdditionalGroup(controls, *additional);
 
     // Two columns, each as tall as its groups need, over the full-width "Additional".
     auto* left = new QVBoxLayout;

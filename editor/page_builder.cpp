@@ -1,11 +1,7 @@
 #include "editor/page_builder.h"
 
-#include "widgets/limited_edit.h"
-#include "widgets/notes_memo.h"
-#include "widgets/spin_edit.h"
 #include "widgets/two_lines.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,30 +23,6 @@ Control* Named(Control* control, const char* name)
 const char* const kCaptionJoint = ", ";
 
 } // namespace
-
-LimitedEdit* NewEdit(QWidget* parent, const char* name, int limit)
-{
-    return Named(new LimitedEdit(limit, parent), name);
-}
-
-NotesMemo* NewMemo(QWidget* parent, const char* name, int byteLimit)
-{
-    auto* memo = Named(new NotesMemo(byteLimit, parent), name);
-    memo->setTabChangesFocus(true);
-    return memo;
-}
-
-SpinEdit* NewSpinEdit(QWidget* parent, const char* name, field_limit::Range range)
-{
-    auto* spin = Named(new SpinEdit(range.minimum, range.maximum, parent), name);
-    spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // as wide as its digits
-    return spin;
-}
-
-QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption)
-{
-    return Named(new QCheckBox(caption, parent), name);
-}
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
 {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "editor/field_limits.h"
-
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -14,16 +11,8 @@ class QWidget;
 
 namespace morvel {
 
-class LimitedEdit;
-class NotesMemo;
-class SpinEdit;
-
-// Small factories the page builders share: each control gets its object name (the name the
-// binding, the rules and the dialogs look it up by) and its caption in one place.
-LimitedEdit* NewEdit(QWidget* parent, const char* name, int limit);
-NotesMemo* NewMemo(QWidget* parent, const char* name, int byteLimit);
-SpinEdit* NewSpinEdit(QWidget* parent, const char* name, field_limit::Range range);
-QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption);
+// Small factories for the controls that show no field (the fields' own controls come from
+// FieldControls, editor/field_controls.h): each gets its object name and its caption in one place.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
 QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption);
 // A label; `name` may be null for labels nothing refers to.

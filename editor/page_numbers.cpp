@@ -1,7 +1,10 @@
-#include "editor/field_limits.h"
+#include "editor/field_controls.h"
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "model/field_catalogue.h"
+#include "model/record_fields.h"
+#include "model/setting_counts.h"
 #include "widgets/limited_edit.h"
 #include "widgets/notes_memo.h"
 
@@ -13,42 +16,43 @@ namespace morvel {
 
 namespace {
 
-constexpr int kUserCount = 4;
-
 // One user's block: the number at the top left, the name under it, the notes to the right.
 // Created in focus order: number, name, notes.
-QWidget* BuildUserBlock(QWidget* page, int user)
+QWidget* BuildUserBlock(FieldControls& controls, QWidget* page, int user)
 {
+    const FieldInfo& numberField = RequireField("UserNumber", user);
+    const FieldInfo& nameField = *FieldAt(FieldBlock::Notes, UserNameOffset(user));
+    const FieldInfo& notesField = *FieldAt(FieldBlock::Notes, UserNotesTextOffset(user));
     auto* block = new QWidget(page);
-    const QByteArray u = QByteArray::number(user);
-    auto* number = NewEdit(block, ("Enruser" + u).constData(), field_limit::kUserNumber);
-    auto* name = NewEdit(block, ("Eosoba" + u).constData(), field_limit::kUserName);
-    auto* notes = NewMemo(block, ("Muser" + u).constData(), field_limit::kUserNotesBytes);
-    number->setFixedWidth(page_metric::kPhoneNumberWidth);
-    name->setMinimumWidth(page_metric::kUserNameMinWidth);
-    notes->setFixedHeight(page_metric::kNotesHeight);
+    auto& number = controls.NewEdit(numberField, block);
+    auto& name = controls.NewEdit(nameField, block);
+    auto& notes = controls.NewMemo(notesField, block);
+    number.setFixedWidth(page_metric::kPhoneNumberWidth);
+    name.setMinimumWidth(page_metric::kUserNameMinWidth);
+    notes.setFixedHeight(page_metric::kNotesHeight);
 
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(8, 4, 8, 4);
-    auto* userLabel = NewLabel(block, Caption("User %1").arg(user));
+    // The block's title, "User 1", is the group of its three fields.
+    auto* userLabel = NewLabel(block, QString::fromStdString(numberField.groups.front()));
     QFont bold = userLabel->font();
     bold.setBold(true);
     userLabel->setFont(bold);
-    auto* numberLabel = NewLabel(block, Caption("number:"));
-    auto* nameLabel = NewLabel(block, Caption("Name"));
-    auto* notesLabel = NewLabel(block, Caption("Notes"));
-    LabelField(*numberLabel, *number);
-    LabelField(*nameLabel, *name);
-    LabelField(*notesLabel, *notes);
+    auto& numberLabel = controls.NewLabel(numberField, block);
+    auto& nameLabel = controls.NewLabel(nameField, block);
+    auto& notesLabel = controls.NewLabel(notesField, block);
+    LabelField(numberLabel, number);
+    LabelField(nameLabel, name);
+    LabelField(notesLabel, notes);
     // "number:" alone would not say whose: the user's caption in front of it belongs to the name.
-    NameField(*number, {userLabel->text(), numberLabel->text()});
+    NameField(number, {userLabel->text(), numberLabel.text()});
     grid->addWidget(userLabel, 0, 0);
-    grid->addWidget(numberLabel, 0, 1, Qt::AlignRight);
-    grid->addWidget(number, 0, 2, Qt::AlignLeft);
-    grid->addWidget(nameLabel, 1, 1, Qt::AlignRight);
-    grid->addWidget(name, 1, 2);
-    grid->addWidget(notesLabel, 0, 3, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(notes, 0, 4, 2, 1);
+    grid->addWidget(&numberLabel, 0, 1, Qt::AlignRight);
+    grid->addWidget(&number, 0, 2, Qt::AlignLeft);
+    grid->addWidget(&nameLabel, 1, 1, Qt::AlignRight);
+    grid->addWidget(&name, 1, 2);
+    grid->addWidget(&notesLabel, 0, 3, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(&notes, 0, 4, 2, 1);
     grid->setColumnStretch(4, 1);
     grid->setColumnMinimumWidth(3, page_metric::kNotesCaptionWidth);
     return block;
@@ -56,7 +60,7 @@ QWidget* BuildUserBlock(QWidget* page, int user)
 
 } // namespace
 
-QWidget* BuildNumbersPage()
+QWidget* BuildNumbersPage(FieldControls& controls)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
@@ -65,7 +69,7 @@ QWidget* BuildNumbersPage()
     for (int user = 1; user <= kUserCount; ++user) {
         if (user > 1)
             column->addWidget(NewSeparator(page));
-        column->addWidget(BuildUserBlock(page, user));
+        column->addWidget(BuildUserBlock(controls, page, user));
     }
     column->addStretch();
     return page;

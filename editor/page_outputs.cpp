@@ -1,7 +1,9 @@
-#include "editor/field_limits.h"
+#include "editor/field_controls.h"
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "model/field_catalogue.h"
+#include "model/setting_counts.h"
 #include "widgets/limited_edit.h"
 #include "widgets/spin_edit.h"
 
@@ -13,87 +15,82 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace morvel {
 
 namespace {
 
-// The controls of one output's group differ only in their numbers.
-struct OutputNames {
-    int output;
-    const char* smsFlag;
-    const char* enableLabel;
-    const char* enableCode;
-    const char* disableLabel;
-    const char* disableCode;
-    const char* timeFlag;
-    const char* timeLabel;
-    const char* offTimer;
-    const char* unitLabel;
-};
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-constexpr OutputNames kOutput1{1, "ChBFlags_0", "Label43", "EZalWy1", "Label45", "EwylWy1",
-                               "ChBFlags_2", "Label24", "SEWy_offTimer1", "Label47"};
-constexpr OutputNames kOutput2{2, "ChBFlags_1", "Label44", "EZalWy2", "Label46", "EwylWy2",
-                               "ChBFlags_3", "Label25", "SEWy_offTimer2", "Label48"};
-
-QGroupBox* BuildOutputGroup(QWidget* page, const char* boxName, const char* caption, const OutputNames& n)
+// One output's group: its option for SMS control with the two codes it governs, its option for
+// the automatic switch-off with the time it governs. Each option's box stands in front of the
+// fields it governs.
+QGroupBox* BuildOutputGroup(FieldControls& controls, QWidget* page, const char* boxName, int output)
 {
-    auto* box = NewGroupBox(page, boxName, Caption(caption));
-    const QString output = QString::number(n.output);
-    auto* smsFlag = NewCheckBox(box, n.smsFlag, Caption("Enable/Disable output %1 by SMS").arg(output));
-    auto* enableCode = NewEdit(box, n.enableCode, field_limit::kOutputCode);
-    auto* disableCode = NewEdit(box, n.disableCode, field_limit::kOutputCode);
-    auto* timeFlag = NewCheckBox(box, n.timeFlag, Caption("Auto Disable output %1 by time").arg(output));
-    auto* offTimer = NewSpinEdit(box, n.offTimer, field_limit::kTimer);
-    enableCode->setFixedWidth(page_metric::kTwoCharacterFieldWidth);
-    disableCode->setFixedWidth(page_metric::kTwoCharacterFieldWidth);
+    const FieldInfo& flags = RequireField("Flags");
+    const FieldInfo& enableCodeField = RequireField("EnableCode", output);
+    const FieldInfo& disableCodeField = RequireField("DisableCode", output);
+    const FieldInfo& offTimerField = RequireField("OutputOffTime", output);
+    auto* box = NewGroupBox(page, boxName, Q(offTimerField.groups.front()));
+    auto& smsFlag = controls.NewBox(flags, enableCodeField.Governor()->mask, box);
+    auto& enableCode = controls.NewEdit(enableCodeField, box);
+    auto& disableCode = controls.NewEdit(disableCodeField, box);
+    auto& timeFlag = controls.NewBox(flags, offTimerField.Governor()->mask, box);
+    auto& offTimer = controls.NewSpinEdit(offTimerField, box);
+    enableCode.setFixedWidth(page_metric::kTwoCharacterFieldWidth);
+    disableCode.setFixedWidth(page_metric::kTwoCharacterFieldWidth);
 
-    auto* enableLabel = NewLabel(box, Caption("Enable code"), n.enableLabel);
-    auto* disableLabel = NewLabel(box, Caption("Disable code"), n.disableLabel);
-    auto* timeLabel = NewLabel(box, Caption("Disable output %1 after time:").arg(output), n.timeLabel);
-    auto* unitLabel = NewLabel(box, Caption("[s]"), n.unitLabel);
-    LabelField(*enableLabel, *enableCode);
-    LabelField(*disableLabel, *disableCode);
-    LabelField(*timeLabel, *offTimer, unitLabel);
+    auto& enableLabel = controls.NewLabel(enableCodeField, box);
+    auto& disableLabel = controls.NewLabel(disableCodeField, box);
+    auto& timeLabel = controls.NewLabel(offTimerField, box);
+    auto& unitLabel = controls.NewUnit(offTimerField, box);
+    LabelField(enableLabel, enableCode);
+    LabelField(disableLabel, disableCode);
+    LabelField(timeLabel, offTimer, &unitLabel);
 
     auto* grid = Compact(new QGridLayout(box));
-    grid->addWidget(smsFlag, 0, 0, 1, 3);
-    grid->addWidget(enableLabel, 1, 0, Qt::AlignRight);
-    grid->addWidget(enableCode, 1, 1, 1, 2, Qt::AlignLeft);
-    grid->addWidget(disableLabel, 2, 0, Qt::AlignRight);
-    grid->addWidget(disableCode, 2, 1, 1, 2, Qt::AlignLeft);
-    grid->addWidget(timeFlag, 3, 0, 1, 3);
-    grid->addWidget(timeLabel, 4, 0, Qt::AlignRight);
-    grid->addWidget(offTimer, 4, 1);
-    grid->addWidget(unitLabel, 4, 2);
+    grid->addWidget(&smsFlag, 0, 0, 1, 3);
+    grid->addWidget(&enableLabel, 1, 0, Qt::AlignRight);
+    grid->addWidget(&enableCode, 1, 1, 1, 2, Qt::AlignLeft);
+    grid->addWidget(&disableLabel, 2, 0, Qt::AlignRight);
+    grid->addWidget(&disableCode, 2, 1, 1, 2, Qt::AlignLeft);
+    grid->addWidget(&timeFlag, 3, 0, 1, 3);
+    grid->addWidget(&timeLabel, 4, 0, Qt::AlignRight);
+    grid->addWidget(&offTimer, 4, 1);
+    grid->addWidget(&unitLabel, 4, 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
     return box;
 }
 
-// The output confirmations: special entries 1 and 2. The buttons are direct children of the
-// group box, whose name tells the notification dialog to offer SMS only.
-QGroupBox* BuildConfirmationGroup(QWidget* page)
+// The output confirmations: the special entries the catalogue places on this page. The buttons
+// are direct children of the group box.
+QGroupBox* BuildConfirmationGroup(FieldControls& controls, QWidget* page)
 {
-    auto* box = NewGroupBox(page, "GroupBox11", Caption("Confirmation of outputs reactions"));
+    std::vector<int> confirmations;
+    for (int special = 1; special <= kSpecialCount; ++special) {
+        if (RequireField("SpecialNotification", special, 1).page == PageTitle(WindowPage::Outputs))
+            confirmations.push_back(special);
+    }
+    const FieldInfo& first = RequireField("SpecialNotification", confirmations.front(), 1);
+    auto* box = NewGroupBox(page, "GroupBox11", Q(first.groups.front()));
     auto* grid = Compact(new QGridLayout(box));
     grid->setVerticalSpacing(2);
-    const QString textHeader = Caption("SMS message text:");
-    grid->addWidget(NewHeader(box, Caption("Send SMS if:")), 0, 1);
+    const QString textHeader = Q(RequireField("SpecialText", confirmations.front(), 1).label);
+    grid->addWidget(NewHeader(box, Q(first.label)), 0, 1);
     grid->addWidget(NewHeader(box, textHeader), 0, 2);
     int row = 1;
-    for (int output = 1; output <= 2; ++output) {
-        const QByteArray s = QByteArray::number(output);
-        const QString rowCaption = Caption("Output %1").arg(output);
+    for (int special : confirmations) {
+        const QString rowCaption = Q(RequireField("SpecialNotification", special, 1).row);
         grid->addWidget(NewLabel(box, rowCaption), row, 0, 2, 1);
-        for (int edge = 1; edge <= 2; ++edge) {
-            const QByteArray e = QByteArray::number(edge);
-            const QString buttonCaption = Caption(edge == 1 ? "Enabled" : "Disabled");
-            grid->addWidget(NewButton(box, ("BBConfigWorkSpecWe" + s + "Re" + e).constData(), buttonCaption), row, 1);
-            auto* text = NewEdit(box, ("ETSpecSMS_We" + s + "_Re" + e).constData(), field_limit::kSmsText);
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
+            auto& button = controls.NewButton(RequireField("SpecialNotification", special, edge), box);
+            grid->addWidget(&button, row, 1);
+            auto& text = controls.NewEdit(RequireField("SpecialText", special, edge), box);
             // No label of its own: the output, the button in front and the column name it.
-            NameField(*text, {rowCaption, buttonCaption, textHeader});
-            grid->addWidget(text, row, 2);
+            NameField(text, {rowCaption, button.text(), textHeader});
+            grid->addWidget(&text, row, 2);
             ++row;
         }
     }
@@ -104,13 +101,13 @@ QGroupBox* BuildConfirmationGroup(QWidget* page)
 
 } // namespace
 
-QWidget* BuildOutputsPage()
+QWidget* BuildOutputsPage(FieldControls& controls)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet5"));
-    auto* output1 = BuildOutputGroup(page, "GroupBox4", "Wyjście 1", kOutput1);
-    auto* output2 = BuildOutputGroup(page, "GroupBox5", "Wyjście 2", kOutput2);
-    auto* confirmations = BuildConfirmationGroup(page);
+    auto* output1 = BuildOutputGroup(controls, page, "GroupBox4", 1);
+    auto* output2 = BuildOutputGroup(controls, page, "GroupBox5", 2);
+    auto* confirmations = BuildConfirmationGroup(controls, page);
 
     auto* outputs = new QHBoxLayout;
     outputs->addWidget(output1);

@@ -231,16 +231,18 @@ std::optional<HistoryError> HistoryStore::Prepare(ProcessAlive alive)
             return Failure(HistoryError::Kind::Damaged, text::kDamaged, sqlError.text());
         return Failure(HistoryError::Kind::CannotOpen, text::kCannotOpen, sqlError.text());
     };
+    // One statement, so the three are read from one state of the file: read one by one, they
+    // could straddle another program's creating the tables and make a new history look foreign.
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                                   "(SELECT user_version FROM pragma_user_version), "
+                                   "(SELECT count(*) FROM sqlite_master)"))
+        || !query.next())
         return failed(query);
     const qint64 applicationId = query.value(0).toLongLong();
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return failed(query);
-    const int version = query.value(0).toInt();
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-        return failed(query);
-    const bool empty = query.value(0).toInt() == 0;
+    const int version = query.value(1).toInt();
+    const bool empty = query.value(2).toInt() == 0;
+    query.finish();
     if (applicationId != schema::kApplicationId && !(applicationId == 0 && empty))
         return HistoryError{HistoryError::Kind::Foreign, Text(text::kNotAHistory).arg(QDir::toNativeSeparators(path_))};
     if (version > kSchemaVersion)

@@ -3,6 +3,7 @@
 #include "fields/field_text.h"
 #include "history/history_texts.h"
 #include "model/field_catalogue.h"
+#include "model/setting_counts.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,7 +15,6 @@ namespace morvel::history {
 
 namespace {
 
-constexpr int kUsers = 4;
 // A national number is the last nine digits of one written with its country code.
 constexpr qsizetype kNationalDigits = 9;
 
@@ -85,7 +85,7 @@ SearchText SearchTextOf(const std::optional<Settings>& settings, const QString& 
     if (!settings)
         return text;
     QStringList names, numbers, notes;
-    for (int user = 1; user <= kUsers; ++user) {
+    for (int user = 1; user <= kUserCount; ++user) {
         names << UserField(*settings, user, ".Name");
         notes << UserField(*settings, user, ".Notes");
         const QString digits = Digits(UserField(*settings, user, "", "UserNumber"));
@@ -197,7 +197,7 @@ std::vector<std::string> SettingsLines(const Settings& settings, Codes codes)
 std::vector<std::string> UserLines(const Settings& settings)
 {
     std::vector<std::string> lines;
-    for (int user = 1; user <= kUsers; ++user) {
+    for (int user = 1; user <= kUserCount; ++user) {
         const QString name = UserField(settings, user, ".Name");
         const QString number = UserField(settings, user, "", "UserNumber");
         if (!name.isEmpty() || !number.isEmpty())

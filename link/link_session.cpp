@@ -3,18 +3,13 @@
 #include "link/timeout_step.h"
 #include "link/link_texts.h"
 #include "model/record_fields.h"
+#include "model/setting_counts.h"
 #include "model/user_number_check.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 namespace morvel {
-
-namespace {
-
-constexpr int kUsers = 4;
-
-} // namespace
 
 LinkSession::LinkSession(SettingsModel& model, LineSink sink, std::chrono::milliseconds timeout)
     : model_(model)
@@ -131,8 +126,8 @@ void LinkSession::ReplaceLine(int, const QString& text)
 
 bool LinkSession::UserNumbersPass()
 {
-    std::array<std::string, kUsers> numbers;
-    for (int user = 1; user <= kUsers; ++user)
+    std::array<std::string, kUserCount> numbers;
+    for (int user = 1; user <= kUserCount; ++user)
         numbers[std::size_t(user - 1)] = UserNumber(std::as_const(model_.record), user);
     return CheckUserNumbers(numbers);
 }

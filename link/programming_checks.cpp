@@ -1,20 +1,16 @@
 #include "link/programming_checks.h"
 
 #include "link/link_texts.h"
+#include "model/field_catalogue.h"
 #include "model/image_codec.h"
 #include "model/record_fields.h"
+#include "model/setting_counts.h"
 
 #include <string>
 
 namespace morvel {
 
 namespace {
-
-constexpr std::size_t kSimPinLength = 4;
-constexpr int kUsers = 4;
-constexpr int kInputs = 8;
-constexpr int kSpecialEntries = 6;
-constexpr int kEdges = 2;
 
 QString Text(const char* utf8)
 {
@@ -31,7 +27,7 @@ QString DoesNotFit(const QString& field)
 QStringList CheckSimPin(const TSettingsRecord& record)
 {
     const std::size_t length = SimPin(record).size();
-    if (length == 0 || length == kSimPinLength)
+    if (length == 0 || length == RequireField("SimPin").requiredLength)
         return {};
     return {Text(texts::kSimPinLength)};
 }
@@ -46,16 +42,16 @@ QStringList CheckImageRoundTrip(const TSettingsRecord& record, const TEepromImag
     QStringList refusals;
     if (SmsCentre(decoded) != SmsCentre(record))
         refusals << DoesNotFit(Text(texts::kFieldSmsCentre));
-    for (int user = 1; user <= kUsers; ++user) {
+    for (int user = 1; user <= kUserCount; ++user) {
         if (UserNumber(decoded, user) != UserNumber(record, user))
             refusals << DoesNotFit(Text(texts::kFieldUserNumber).arg(user));
     }
-    for (int edge = 1; edge <= kEdges; ++edge) {
-        for (int input = 1; input <= kInputs; ++input) {
+    for (int edge = 1; edge <= kEdgeCount; ++edge) {
+        for (int input = 1; input <= kInputCount; ++input) {
             if (InputText(decoded, input, edge) != InputText(record, input, edge))
                 refusals << DoesNotFit(Text(texts::kFieldInputText).arg(input).arg(edge));
         }
-        for (int special = 1; special <= kSpecialEntries; ++special) {
+        for (int special = 1; special <= kSpecialCount; ++special) {
             if (SpecialText(decoded, special, edge) != SpecialText(record, special, edge))
                 refusals << DoesNotFit(Text(texts::kFieldSpecialText).arg(special).arg(edge));
         }

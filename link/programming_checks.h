@@ -10,8 +10,9 @@ namespace morvel {
 // differ from what the operator sees. Each returns the information-list lines of its refusals,
 // empty when programming may go on.
 
-// A SIM PIN is programmed as exactly four characters: a shorter one would reach the module
-// padded with stale characters of an earlier PIN, a longer one cut. Empty (no PIN) is fine.
+// A SIM PIN is programmed as exactly as many characters as the field catalogue asks of it: a
+// shorter one would reach the module padded with stale characters of an earlier PIN, a longer
+// one cut. Empty (no PIN) is fine.
 QStringList CheckSimPin(const TSettingsRecord& record);
 
 // Decoding `image` must give back the record's SMS centre, user numbers and texts: a number too

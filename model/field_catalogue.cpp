@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <map>
+#include <stdexcept>
 
 namespace morvel {
 
@@ -23,16 +26,29 @@ constexpr std::string_view kInputsPage = "Inputs";
 constexpr std::string_view kSpecialPage = "Special Inputs";
 constexpr std::string_view kOutputsPage = "Outputs";
 
-// Column headers and labels the fields stand under.
+// Groups the fields stand in, and the column headers over the per-edge fields.
+constexpr std::string_view kSmsSettingsGroup = "SMS Settings";
+constexpr std::string_view kReportGroup = "Periodic REPORT for USER 1";
+constexpr std::string_view kUnidentifiedSmsGroup = "Unidentified SMS";
+constexpr std::string_view kSmsProgrammingGroup = "SMS programming";
+constexpr std::string_view kClipGroup = "CLIP settings";
+constexpr std::string_view kClipFromUser = "Clip from user";
+constexpr std::string_view kClipFromUnknown = "Clip from unknown user";
+constexpr std::string_view kAdditionalGroup = "Additional";
+constexpr std::string_view kConfirmationGroup = "Confirmation of outputs reactions";
 constexpr std::string_view kReactionTimeHeader = "Time of reaction [ x 0,1s]";
 constexpr std::string_view kBlockTimeHeader = "Blocking the input after reaction [x 10s]";
-constexpr std::string_view kReactionHeader = "Reaction of outputs";
-constexpr std::string_view kNotifyHeader = "Send information";
-constexpr std::string_view kConfirmNotifyHeader = "Send SMS if";
-constexpr std::string_view kSmsTextHeader = "SMS message text";
-constexpr std::string_view kConfirmationGroup = "Confirmation of outputs reactions";
-constexpr std::string_view kClipFromUser = "CLIP settings / Clip from user";
-constexpr std::string_view kClipFromUnknown = "CLIP settings / Clip from unknown user";
+constexpr std::string_view kReactionHeader = "Reaction of outputs:";
+constexpr std::string_view kNotifyHeader = "Send information:";
+constexpr std::string_view kConfirmNotifyHeader = "Send SMS if:";
+constexpr std::string_view kSmsTextHeader = "SMS message text:";
+// The report period's box is the caption in front of the period.
+constexpr std::string_view kSendReportEvery = "Send report every";
+constexpr std::string_view kSeconds = "[s]";
+constexpr std::string_view kHours = "[h]";
+// The captions of the notification buttons of the inputs and of the special inputs.
+constexpr std::string_view kInputNotifyButton = "CLIP/SMS";
+constexpr std::string_view kSpecialNotifyButton = "SMS/CLIP";
 constexpr std::string_view kNotShown = "not shown in the window";
 constexpr std::string_view kReserved = "reserved, never reaches the module";
 
@@ -48,7 +64,6 @@ constexpr std::array<std::string_view, 7> kClipMeanings{
 
 std::string Str(std::string_view text) { return std::string(text); }
 std::string Num(int number) { return std::to_string(number); }
-std::string Join(std::string_view a, std::string_view b) { return Str(a) + " / " + Str(b); }
 
 std::string Indexed(std::string_view name, int first) { return Str(name) + "[" + Num(first) + "]"; }
 std::string Indexed(std::string_view name, int first, int second)
@@ -58,6 +73,29 @@ std::string Indexed(std::string_view name, int first, int second)
 
 std::string OutputGroup(int output) { return "Wyjście " + Num(output); }
 
+// The place a caption names under its page: the groups and the label without its colon, joined
+// by " / ", then the unit; or the group completed by the label into one phrase.
+std::string PlaceOf(const std::vector<std::string>& groups, std::string_view label, std::string_view unit,
+                    bool labelCompletesGroup)
+{
+    std::string plain = Str(label);
+    if (!plain.empty() && plain.back() == ':')
+        plain.pop_back();
+    std::string place;
+    if (labelCompletesGroup) {
+        if (!plain.empty())
+            plain.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(plain.front())));
+        place = groups.front() + " " + plain;
+    } else {
+        for (const std::string& group : groups)
+            place += group + " / ";
+        place += plain;
+    }
+    if (!unit.empty())
+        place += " " + Str(unit);
+    return place;
+}
+
 // The edge captions of an input's two lines: inputs 4, 6 and 8 switch to +12 V, the others to ground.
 std::string InputEdge(int input, int edge)
 {
@@ -65,11 +103,12 @@ std::string InputEdge(int input, int edge)
     return (edge == 1 ? "Connecting to " : "Disconnecting from ") + level;
 }
 
-// The row of a special entry and the caption of its edge, as the window shows them; an empty row
+// The row of a special entry and the caption of its edge, as the window shows them; an empty page
 // for the entries the window does not show.
 struct SpecialPlace {
     std::string_view page;
-    std::string row;
+    std::vector<std::string> groups; // under the page, before the column
+    std::string row;                 // the row's label
     std::string edge;
 };
 
@@ -77,23 +116,22 @@ SpecialPlace SpecialEntryPlace(int special, int edge)
 {
     switch (special) {
     case ro::kSpecialOutput1Confirmation:
-    case ro::kSpecialOutput2Confirmation:
-        return {kOutputsPage, Join(kConfirmationGroup, "Output " + Num(special)), edge == 1 ? "Enabled" : "Disabled"};
-    case ro::kSpecialHijack:
-        return {kSpecialPage, "HIJACK input", edge == 1 ? "Connecting to GND" : "Disconnecting from GND"};
-    case ro::kSpecialArmDisarm:
-        return {kSpecialPage, "Arm/Disarm input", edge == 1 ? "Disconnecting from GND" : "Connecting to GND"};
+    case ro::kSpecialOutput2Confirmation: {
+        const std::string row = "Output " + Num(special);
+        const std::string caption = edge == 1 ? "Enabled" : "Disabled";
+        return {kOutputsPage, {Str(kConfirmationGroup), row, caption}, row, caption};
+    }
+    case ro::kSpecialHijack: {
+        const std::string caption = edge == 1 ? "Connecting to GND" : "Disconnecting from GND";
+        return {kSpecialPage, {"HIJACK input", caption}, "HIJACK input", caption};
+    }
+    case ro::kSpecialArmDisarm: {
+        const std::string caption = edge == 1 ? "Disconnecting from GND" : "Connecting to GND";
+        return {kSpecialPage, {"Arm/Disarm input", caption}, "Arm/Disarm input", caption};
+    }
     default:
         return {};
     }
-}
-
-// The row label of a special entry: "HIJACK input", "Output 1" for an output's confirmation.
-std::string OutputConfirmationRow(int special, const SpecialPlace& place)
-{
-    if (place.page == kOutputsPage)
-        return "Output " + Num(special);
-    return place.row;
 }
 
 std::string HiddenSpecialCaption(int special, int edge, std::string_view what)
@@ -112,10 +150,31 @@ FieldInfo Field(std::string name, FieldBlock block, std::size_t offset, std::siz
     return field;
 }
 
-FieldInfo& Place(FieldInfo& field, std::string_view page, std::string caption)
+// The numbers of an indexed field's name.
+FieldInfo& Numbered(FieldInfo& field, int number, int edge = 0)
+{
+    field.number = number;
+    field.edgeNumber = edge;
+    return field;
+}
+
+// Where the window shows the field: its page, the groups it stands under, its label and unit.
+FieldInfo& Shows(FieldInfo& field, std::string_view page, std::vector<std::string> groups, std::string_view label,
+                 std::string_view unit = {})
 {
     field.page = Str(page);
-    field.caption = std::move(caption);
+    field.groups = std::move(groups);
+    field.label = Str(label);
+    field.unit = Str(unit);
+    field.caption = PlaceOf(field.groups, field.label, field.unit, field.labelCompletesGroup);
+    return field;
+}
+
+// A field the window shows without a caption of its own (its bits have theirs), or does not show.
+FieldInfo& Describe(FieldInfo& field, std::string_view page, std::string description)
+{
+    field.page = Str(page);
+    field.caption = std::move(description);
     return field;
 }
 
@@ -143,6 +202,14 @@ FieldInfo& Edit(FieldInfo& field, std::string control, int maxLength)
     return field;
 }
 
+// The labels an option greys together with the field's control.
+FieldInfo& NamedLabels(FieldInfo& field, std::string label, std::string unit = {})
+{
+    field.labelControl = std::move(label);
+    field.unitControl = std::move(unit);
+    return field;
+}
+
 FieldInfo Text(std::string name, FieldBlock block, std::size_t offset, std::size_t capacity)
 {
     FieldInfo field = Field(std::move(name), block, offset, capacity + 1, FieldKind::ShortString);
@@ -157,27 +224,56 @@ FieldInfo Reserved(std::size_t offset)
     return field;
 }
 
+// A bit with a box of its own on a page of the window.
+FieldBit ShownBit(std::uint8_t mask, std::string meaning, std::string control, std::string_view page,
+                  std::vector<std::string> groups, std::string_view label)
+{
+    FieldBit bit{mask, std::move(meaning), std::move(control), Str(page), {}, true, std::move(groups), Str(label)};
+    bit.caption = PlaceOf(bit.groups, bit.label, {}, false);
+    return bit;
+}
+
+// A bit shown by a box of the field's dialog, at the field's place.
+FieldBit DialogBit(std::uint8_t mask, std::string meaning, std::string control, std::string_view label = {})
+{
+    return {mask, std::move(meaning), std::move(control), {}, {}, true, {}, Str(label)};
+}
+
+// A bit the window does not offer; `label` is the caption of its hidden box, if it has one.
+FieldBit HiddenBit(std::uint8_t mask, std::string meaning, std::string control, std::string caption,
+                   std::string_view label = {})
+{
+    return {mask, std::move(meaning), std::move(control), {}, std::move(caption), false, {}, Str(label)};
+}
+
+// The boxes of the output-reaction dialog, as the dump lists the bits.
+std::vector<FieldBit> ReactionDialogBoxes()
+{
+    return {
+        DialogBit(ro::kReactionInactive, "inactive", "ChBNoActiv", "Inactive options"),
+        DialogBit(ro::kReactionOutput1On, "output 1 on", "ChBONwy1IN", "Enable output 1"),
+        DialogBit(ro::kReactionOutput1Off, "output 1 off", "ChBOFFwy1In", "Disable output 1"),
+        DialogBit(ro::kReactionOutput2On, "output 2 on", "ChBonWy2In", "Enable output 2"),
+        DialogBit(ro::kReactionOutput2Off, "output 2 off", "ChBOFFWY2iN", "Disable output 2"),
+        DialogBit(ro::kReactionImmobiliser, "immobiliser on", "ChBTimeOFFWy2", "Enable immo output   "),
+        DialogBit(ro::kReactionSiren, "siren on", "ChBTimeOFFWy1", "Enable siren output    "),
+        DialogBit(ro::kReactionDelayed, "delayed reaction", "ChBTimeRaport", "Delayed reaction for input     "),
+    };
+}
+
 // The output-reaction bits; `hiddenBits` are those whose boxes the dialog hides for the entry.
 std::vector<FieldBit> ReactionBits(std::uint8_t hiddenBits, bool exitTimeBit)
 {
-    std::vector<FieldBit> bits{
-        {ro::kReactionInactive, "inactive", "ChBNoActiv", {}, {}},
-        {ro::kReactionOutput1On, "output 1 on", "ChBONwy1IN", {}, {}},
-        {ro::kReactionOutput1Off, "output 1 off", "ChBOFFwy1In", {}, {}},
-        {ro::kReactionOutput2On, "output 2 on", "ChBonWy2In", {}, {}},
-        {ro::kReactionOutput2Off, "output 2 off", "ChBOFFWY2iN", {}, {}},
-        {ro::kReactionImmobiliser, "immobiliser on", "ChBTimeOFFWy2", {}, {}},
-        {ro::kReactionSiren, "siren on", "ChBTimeOFFWy1", {}, {}},
-        {ro::kReactionDelayed, "delayed reaction", "ChBTimeRaport", {}, {}},
-    };
+    std::vector<FieldBit> bits = ReactionDialogBoxes();
     for (FieldBit& bit : bits)
         bit.offered = (bit.mask & hiddenBits) == 0;
     if (exitTimeBit) // bit 0 of the Arm/Disarm input's second edge has a box of its own on "Basic"
-        bits.back() = {ro::kReactionDelayed, "exit-time function", "CHB_funkcjaczaswy", Str(kBasicPage),
-                       "Additional / Switch ON \"exit time\" function"};
+        bits.back() = ShownBit(ro::kReactionDelayed, "exit-time function", "CHB_funkcjaczaswy", kBasicPage,
+                               {Str(kAdditionalGroup)}, "Switch ON \"exit time\" function");
     return bits;
 }
 
+// The boxes of the notification dialog, user by user: SMS, then CLIP.
 // A bit whose being set informs a user, by SMS or by a CLIP call.
 FieldBit Informs(int user, bool bySms, FieldBit bit)
 {
@@ -186,14 +282,23 @@ FieldBit Informs(int user, bool bySms, FieldBit bit)
     return bit;
 }
 
+std::vector<FieldBit> NotificationDialogBoxes()
+{
+    std::vector<FieldBit> bits;
+    for (int user = 1; user <= kUserCount; ++user) {
+        bits.push_back(Informs(user, true, DialogBit(ro::NotifySmsBit(user), "SMS user " + Num(user), "ChBUS" + Num(user) + "SMS")));
+        bits.push_back(Informs(user, false, DialogBit(ro::NotifyClipBit(user), "CLIP user " + Num(user), "ChBUS" + Num(user) + "Clip")));
+    }
+    return bits;
+}
+
 // The notification bits; the output confirmations go by SMS only, their CLIP boxes hidden.
 std::vector<FieldBit> NotificationBits(bool clipOffered)
 {
-    std::vector<FieldBit> bits;
-    for (int user = 1; user <= ro::kUserCount; ++user) {
-        bits.push_back(Informs(user, true, {ro::NotifySmsBit(user), "SMS user " + Num(user), "ChBUS" + Num(user) + "SMS", {}, {}}));
-        bits.push_back(Informs(user, false, {ro::NotifyClipBit(user), "CLIP user " + Num(user),
-                                             "ChBUS" + Num(user) + "Clip", {}, {}, clipOffered}));
+    std::vector<FieldBit> bits = NotificationDialogBoxes();
+    for (FieldBit& bit : bits) {
+        if (!bit.sendsSms)
+            bit.offered = clipOffered;
     }
     return bits;
 }
@@ -207,17 +312,18 @@ void OfferNone(FieldInfo& field)
 
 std::vector<FieldBit> FlagBits()
 {
-    const std::string page = Str(kOutputsPage);
+    const auto output = [](int k) { return std::vector<std::string>{OutputGroup(k)}; };
     return {
-        {ro::kFlagOutput1BySms, "output 1 by SMS", "ChBFlags_0", page, Join(OutputGroup(1), "Enable/Disable output 1 by SMS")},
-        {ro::kFlagOutput2BySms, "output 2 by SMS", "ChBFlags_1", page, Join(OutputGroup(2), "Enable/Disable output 2 by SMS")},
-        {ro::kFlagOutput1AutoOff, "output 1 off by time", "ChBFlags_2", page, Join(OutputGroup(1), "Auto Disable output 1 by time")},
-        {ro::kFlagOutput2AutoOff, "output 2 off by time", "ChBFlags_3", page, Join(OutputGroup(2), "Auto Disable output 2 by time")},
-        Informs(1, true, {ro::kFlagPeriodicReport, "periodic report", "ChBFlags_4", Str(kBasicPage),
-                          "Periodic REPORT for USER 1 / Send report every"}),
-        {ro::kFlagSmsProgramming, "SMS programming", "ChBFlags_5", Str(kBasicPage), "SMS programming / Enable SMS programming"},
-        {ro::kFlagUnusedBit6, "unused bit 6", {}, {}, "bit 6, " + Str(kNotShown), false},
-        {ro::kFlagUnusedBit7, "unused bit 7", {}, {}, "bit 7, " + Str(kNotShown), false},
+        ShownBit(ro::kFlagOutput1BySms, "output 1 by SMS", "ChBFlags_0", kOutputsPage, output(1), "Enable/Disable output 1 by SMS"),
+        ShownBit(ro::kFlagOutput2BySms, "output 2 by SMS", "ChBFlags_1", kOutputsPage, output(2), "Enable/Disable output 2 by SMS"),
+        ShownBit(ro::kFlagOutput1AutoOff, "output 1 off by time", "ChBFlags_2", kOutputsPage, output(1), "Auto Disable output 1 by time"),
+        ShownBit(ro::kFlagOutput2AutoOff, "output 2 off by time", "ChBFlags_3", kOutputsPage, output(2), "Auto Disable output 2 by time"),
+        Informs(1, true, ShownBit(ro::kFlagPeriodicReport, "periodic report", "ChBFlags_4", kBasicPage, {Str(kReportGroup)},
+                                  kSendReportEvery)),
+        ShownBit(ro::kFlagSmsProgramming, "SMS programming", "ChBFlags_5", kBasicPage, {Str(kSmsProgrammingGroup)},
+                 "Enable SMS programming"),
+        HiddenBit(ro::kFlagUnusedBit6, "unused bit 6", {}, "bit 6, " + Str(kNotShown)),
+        HiddenBit(ro::kFlagUnusedBit7, "unused bit 7", {}, "bit 7, " + Str(kNotShown)),
     };
 }
 
@@ -227,20 +333,21 @@ std::vector<FieldBit> ClipBits(bool userFlags)
 {
     const std::string prefix = userFlags ? "ChbClipVerif" : "ChBClipNotVerif";
     const auto& captions = userFlags ? kClipFromUserCaptions : kClipFromUnknownCaptions;
-    const std::string group = Str(userFlags ? kClipFromUser : kClipFromUnknown);
+    const std::vector<std::string> groups{Str(kClipGroup), Str(userFlags ? kClipFromUser : kClipFromUnknown)};
     std::vector<FieldBit> bits;
     for (std::size_t bit = 0; bit < captions.size(); ++bit)
-        bits.push_back({static_cast<std::uint8_t>(1u << bit), Str(kClipMeanings[bit]), prefix + Num(int(bit)),
-                        Str(kBasicPage), Join(group, captions[bit])});
+        bits.push_back(ShownBit(static_cast<std::uint8_t>(1u << bit), Str(kClipMeanings[bit]), prefix + Num(int(bit)),
+                                kBasicPage, groups, captions[bit]));
     for (FieldBit& bit : bits) {
         if (bit.mask == ro::kClipReportToUser1) // the report goes to user 1 by SMS
             bit = Informs(1, true, bit);
     }
     if (userFlags)
-        bits.push_back(Informs(1, true, {ro::kClipForwardUnknownSms, "forward unidentified SMS to user 1", prefix + "7",
-                                         Str(kBasicPage), "Unidentified SMS / Send unidentified SMS to USER 1"}));
+        bits.push_back(Informs(1, true, ShownBit(ro::kClipForwardUnknownSms, "forward unidentified SMS to user 1", prefix + "7",
+                                                 kBasicPage, {Str(kUnidentifiedSmsGroup)}, "Send unidentified SMS to USER 1")));
     else
-        bits.push_back({ro::kClipForwardUnknownSms, "hidden bit 7", prefix + "7", {}, "bit 7, " + Str(kNotShown), false});
+        bits.push_back(HiddenBit(ro::kClipForwardUnknownSms, "hidden bit 7", prefix + "7", "bit 7, " + Str(kNotShown),
+                                 "ClipNotVerif7"));
     return bits;
 }
 
@@ -281,6 +388,12 @@ std::string InputRow(int input)
     return "Input " + Num(input) + (plus ? " (+)" : " (-)");
 }
 
+// What an input's per-edge fields stand under: "Input 3", "Connecting to GND".
+std::vector<std::string> InputEdgeGroups(int input, int edge)
+{
+    return {"Input " + Num(input), InputEdge(input, edge)};
+}
+
 std::size_t TextSlotInImage(std::size_t edge1Base, std::size_t edge2Base, int row, int edge)
 {
     return (edge == 1 ? edge1Base : edge2Base) + io::kTextSlotSize * std::size_t(row - 1);
@@ -290,63 +403,81 @@ using Catalogue = std::vector<FieldInfo>;
 
 void AddTimersAndFlags(Catalogue& c)
 {
-    for (int input = 1; input <= ro::kInputCount; ++input) {
+    for (int input = 1; input <= kInputCount; ++input) {
         FieldInfo f = Byte(Indexed("ReactionTime", input), ReactionTimeOffset(input), io::kReactionTime + std::size_t(input - 1));
-        Place(f, kInputsPage, Join("Input " + Num(input), kReactionTimeHeader));
+        Shows(Numbered(f, input), kInputsPage, {"Input " + Num(input)}, kReactionTimeHeader);
         c.push_back(SpinEdit(f, "SEtimerPod" + Num(input), fl::kTimer));
     }
-    for (int output = 1; output <= ro::kOutputCount; ++output) {
+    for (int output = 1; output <= kOutputCount; ++output) {
         FieldInfo f = Byte(Indexed("OutputOffTime", output), OutputOffTimeOffset(output), io::kOutputOffTime + std::size_t(output - 1));
-        Place(f, kOutputsPage, Join(OutputGroup(output), "Disable output " + Num(output) + " after time [s]"));
+        Shows(Numbered(f, output), kOutputsPage, {OutputGroup(output)}, "Disable output " + Num(output) + " after time:", kSeconds);
+        NamedLabels(f, "Label" + Num(23 + output), "Label" + Num(46 + output));
+        f.greyedUnless = FieldSwitch{"Flags", output == 1 ? ro::kFlagOutput1AutoOff : ro::kFlagOutput2AutoOff};
         c.push_back(SpinEdit(f, "SEWy_offTimer" + Num(output), fl::kTimer));
     }
     FieldInfo reject = Byte("ClipRejectTime", ro::kClipRejectTime, io::kClipRejectTime);
-    c.push_back(SpinEdit(Place(reject, kBasicPage, "CLIP settings / Reject after [s]"), "SEcallingTimer", fl::kClipRejectTime));
+    Shows(reject, kBasicPage, {Str(kClipGroup)}, "Reject after", kSeconds);
+    c.push_back(SpinEdit(reject, "SEcallingTimer", fl::kClipRejectTime));
     FieldInfo call = Byte("CallTime", ro::kCallTime, io::kCallTime);
-    c.push_back(SpinEdit(Place(call, kBasicPage, "CLIP settings / Call time [s]"), "SECALL_TIMER", fl::kCallTime));
+    Shows(call, kBasicPage, {Str(kClipGroup)}, "Call time", kSeconds);
+    c.push_back(SpinEdit(call, "SECALL_TIMER", fl::kCallTime));
     FieldInfo flags = BitByte("Flags", ro::kFlags, io::kFlags, FieldKind::Flags, FlagBits(), "none");
-    Place(flags, kOutputsPage, "output options");
+    Describe(flags, kOutputsPage, "output options");
     flags.editor = FieldEditor::CheckBoxes;
     c.push_back(flags);
     c.push_back(Reserved(ro::kReserved13));
     FieldInfo confirm = Byte("SmsConfirmTime", ro::kSmsConfirmTime, io::kSmsConfirmTime);
-    c.push_back(SpinEdit(Place(confirm, kBasicPage, "SMS Settings / Time of confirmation [s]"), "SEInNONCSTAT18", fl::kSmsConfirmTime));
+    Shows(confirm, kBasicPage, {Str(kSmsSettingsGroup)}, "Time of confirmation", kSeconds);
+    c.push_back(SpinEdit(confirm, "SEInNONCSTAT18", fl::kSmsConfirmTime));
     FieldInfo tries = Byte("SmsSendTries", ro::kSmsSendTries, io::kSmsSendTries);
     tries.image = {{io::kSmsSendTries, 2}}; // written twice, read from the second
-    c.push_back(SpinEdit(Place(tries, kBasicPage, "SMS Settings / Amount of tryies sending SMS"), "SEInONstat916", fl::kSmsSendTries));
-    for (int input = 1; input <= ro::kInputCount; ++input) {
+    Shows(tries, kBasicPage, {Str(kSmsSettingsGroup)}, "Amount of tryies sending SMS");
+    c.push_back(SpinEdit(tries, "SEInONstat916", fl::kSmsSendTries));
+    for (int input = 1; input <= kInputCount; ++input) {
         FieldInfo f = Byte(Indexed("InputBlockTime", input), InputBlockTimeOffset(input), io::kInputBlockTime + std::size_t(input - 1));
-        Place(f, kInputsPage, Join("Input " + Num(input), kBlockTimeHeader));
+        Shows(Numbered(f, input), kInputsPage, {"Input " + Num(input)}, kBlockTimeHeader);
         c.push_back(SpinEdit(f, "SEtimerTorBuf" + Num(input), fl::kTimer));
     }
     FieldInfo report = Byte("ReportPeriod", ro::kReportPeriod, io::kReportPeriod);
-    c.push_back(SpinEdit(Place(report, kBasicPage, "Periodic REPORT for USER 1 / Send report every [h]"), "SEtestokr", fl::kReportPeriod));
+    Shows(report, kBasicPage, {Str(kReportGroup)}, kSendReportEvery, kHours);
+    report.greyedUnless = FieldSwitch{"Flags", ro::kFlagPeriodicReport};
+    c.push_back(SpinEdit(report, "SEtestokr", fl::kReportPeriod));
 
     // The codes go to the image right after the report period, in record order.
-    const auto addCode = [&c](const char* name, int output, std::size_t offset, const char* caption, const char* control) {
-        FieldInfo f = Field(Indexed(name, output), FieldBlock::Record, offset, ro::kCodeLength, FieldKind::Code);
-        f.image = {{io::kReportPeriod + 1 + (offset - ro::kEnableCode), ro::kCodeLength}};
-        f.requiredLength = ro::kCodeLength;
-        f.emptiedUnless = FieldSwitch{"Flags", output == 1 ? ro::kFlagOutput1BySms : ro::kFlagOutput2BySms};
-        Place(f, kOutputsPage, Join(OutputGroup(output), caption));
-        c.push_back(Edit(f, control + Num(output), fl::kOutputCode));
+    struct Code {
+        const char* name;
+        std::size_t (*offset)(int output);
+        const char* label;
+        const char* control;
+        int firstLabel; // the number in the name of output 1's label
     };
-    for (int output = 1; output <= ro::kOutputCount; ++output)
-        addCode("EnableCode", output, EnableCodeOffset(output), "Enable code", "EZalWy");
-    for (int output = 1; output <= ro::kOutputCount; ++output)
-        addCode("DisableCode", output, DisableCodeOffset(output), "Disable code", "EwylWy");
+    for (const Code& code : {Code{"EnableCode", EnableCodeOffset, "Enable code", "EZalWy", 43},
+                             Code{"DisableCode", DisableCodeOffset, "Disable code", "EwylWy", 45}}) {
+        for (int output = 1; output <= kOutputCount; ++output) {
+            const std::size_t offset = code.offset(output);
+            FieldInfo f = Field(Indexed(code.name, output), FieldBlock::Record, offset, ro::kCodeLength, FieldKind::Code);
+            f.image = {{io::kReportPeriod + 1 + (offset - ro::kEnableCode), ro::kCodeLength}};
+            f.requiredLength = ro::kCodeLength;
+            f.emptiedUnless = FieldSwitch{"Flags", output == 1 ? ro::kFlagOutput1BySms : ro::kFlagOutput2BySms};
+            Shows(Numbered(f, output), kOutputsPage, {OutputGroup(output)}, code.label);
+            NamedLabels(f, "Label" + Num(code.firstLabel + output - 1));
+            c.push_back(Edit(f, code.control + Num(output), fl::kOutputCode));
+        }
+    }
 
     FieldInfo access = Text("SmsAccessCode", FieldBlock::Record, ro::kSmsAccessCode, ro::kSmsAccessCodeCapacity);
     access.image = {{io::kSmsAccessCode, ro::kSmsAccessCodeCapacity}};
     access.requiredLength = fl::kSmsAccessCode;
     access.emptiedUnless = FieldSwitch{"Flags", ro::kFlagSmsProgramming};
-    c.push_back(Edit(Place(access, kBasicPage, "SMS programming / SMS access code"), "EPINMOD", fl::kSmsAccessCode));
+    Shows(access, kBasicPage, {Str(kSmsProgrammingGroup)}, "SMS access code");
+    NamedLabels(access, "Label28");
+    c.push_back(Edit(access, "EPINMOD", fl::kSmsAccessCode));
     for (bool userFlags : {true, false}) {
         FieldInfo clip = BitByte(userFlags ? "ClipUserFlags" : "ClipUnknownFlags",
                                  userFlags ? ro::kClipUserFlags : ro::kClipUnknownFlags,
                                  userFlags ? io::kClipUserFlags : io::kClipUnknownFlags, FieldKind::Flags,
                                  ClipBits(userFlags), "none");
-        Place(clip, kBasicPage, Str(userFlags ? kClipFromUser : kClipFromUnknown));
+        Shows(clip, kBasicPage, {Str(kClipGroup)}, userFlags ? kClipFromUser : kClipFromUnknown);
         clip.editor = FieldEditor::CheckBoxes;
         clip.exclusiveBits = kClipExclusiveBits;
         c.push_back(clip);
@@ -381,70 +512,77 @@ std::uint8_t HiddenSpecialReactionBits(int special, int edge)
     return 0;
 }
 
-FieldInfo& Dialog(FieldInfo& field, FieldEditor editor, std::string button)
+// The field is edited in a dialog that the button opens.
+FieldInfo& Dialog(FieldInfo& field, FieldEditor editor, std::string button, std::string_view buttonCaption)
 {
     field.editor = editor;
     field.control = std::move(button);
+    field.buttonCaption = Str(buttonCaption);
     return field;
 }
 
 void AddInputReactions(Catalogue& c)
 {
-    for (int input = 1; input <= ro::kInputCount; ++input)
-        for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
+    for (int input = 1; input <= kInputCount; ++input)
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
             FieldInfo f = Reaction(Indexed("InputOutputReaction", input, edge), InputOutputReactionOffset(input, edge),
                                    PairInImage(io::kInputPairsEdge1, io::kInputPairsEdge2, input, edge) + 1, 0, false);
-            Place(f, kInputsPage, Join(Join("Input " + Num(input), InputEdge(input, edge)), kReactionHeader));
+            Shows(Numbered(f, input, edge), kInputsPage, InputEdgeGroups(input, edge), kReactionHeader);
             AtEdge(f, InputRow(input), InputEdge(input, edge));
-            c.push_back(Dialog(f, FieldEditor::ReactionDialog, "BB_ConfigNumerWe" + Num(input) + "Re" + Num(edge)));
+            c.push_back(Dialog(f, FieldEditor::ReactionDialog, "BB_ConfigNumerWe" + Num(input) + "Re" + Num(edge),
+                               InputEdge(input, edge)));
         }
-    for (int input = 1; input <= ro::kInputCount; ++input)
-        for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
+    for (int input = 1; input <= kInputCount; ++input)
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
             FieldInfo f = Notification(Indexed("InputNotification", input, edge), InputNotificationOffset(input, edge),
                                        PairInImage(io::kInputPairsEdge1, io::kInputPairsEdge2, input, edge), true);
-            Place(f, kInputsPage, Join(Join("Input " + Num(input), InputEdge(input, edge)), kNotifyHeader));
+            Shows(Numbered(f, input, edge), kInputsPage, InputEdgeGroups(input, edge), kNotifyHeader);
             AtEdge(f, InputRow(input), InputEdge(input, edge));
-            c.push_back(Dialog(f, FieldEditor::NotificationDialog, "BBConfigWorkWe" + Num(input) + "Re" + Num(edge)));
+            c.push_back(Dialog(f, FieldEditor::NotificationDialog, "BBConfigWorkWe" + Num(input) + "Re" + Num(edge),
+                               kInputNotifyButton));
         }
 }
 
 void AddSpecialReactions(Catalogue& c)
 {
-    for (int special = 1; special <= ro::kSpecialCount; ++special)
-        for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
+    for (int special = 1; special <= kSpecialCount; ++special)
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
             const bool exitTimeBit = special == ro::kSpecialArmDisarm && edge == 2;
             FieldInfo f = Reaction(Indexed("SpecialOutputReaction", special, edge),
                                    SpecialOutputReactionOffset(special, edge),
                                    PairInImage(io::kSpecialPairsEdge1, io::kSpecialPairsEdge2, special, edge) + 1,
                                    HiddenSpecialReactionBits(special, edge), exitTimeBit);
+            Numbered(f, special, edge);
             // Only the two special inputs have reaction buttons; the confirmations' bytes have no editor.
             const SpecialPlace place = SpecialEntryPlace(special, edge);
             if (place.page == kSpecialPage) {
-                Place(f, kSpecialPage, Join(Join(place.row, place.edge), kReactionHeader));
+                Shows(f, kSpecialPage, place.groups, kReactionHeader);
                 AtEdge(f, place.row, place.edge);
-                Dialog(f, FieldEditor::ReactionDialog, "BB_ConfigNumerSpecWe" + Num(special) + "Re" + Num(edge));
+                Dialog(f, FieldEditor::ReactionDialog, "BB_ConfigNumerSpecWe" + Num(special) + "Re" + Num(edge), place.edge);
             } else {
-                f.caption = HiddenSpecialCaption(special, edge, "reaction of outputs");
+                Describe(f, {}, HiddenSpecialCaption(special, edge, "reaction of outputs"));
                 OfferNone(f);
             }
             c.push_back(f);
         }
     for (std::size_t i = 0; i < ro::kReservedCount85; ++i)
         c.push_back(Reserved(ro::kReserved85 + i));
-    for (int special = 1; special <= ro::kSpecialCount; ++special)
-        for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
+    for (int special = 1; special <= kSpecialCount; ++special)
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
             const SpecialPlace place = SpecialEntryPlace(special, edge);
+            const bool confirmation = place.page == kOutputsPage;
             FieldInfo f = Notification(Indexed("SpecialNotification", special, edge),
                                        SpecialNotificationOffset(special, edge),
                                        PairInImage(io::kSpecialPairsEdge1, io::kSpecialPairsEdge2, special, edge),
-                                       place.page != kOutputsPage);
+                                       !confirmation);
+            Numbered(f, special, edge);
             if (!place.page.empty()) {
-                const std::string_view header = place.page == kOutputsPage ? kConfirmNotifyHeader : kNotifyHeader;
-                Place(f, place.page, Join(Join(place.row, place.edge), header));
-                AtEdge(f, OutputConfirmationRow(special, place), place.edge);
-                Dialog(f, FieldEditor::NotificationDialog, "BBConfigWorkSpecWe" + Num(special) + "Re" + Num(edge));
+                Shows(f, place.page, place.groups, confirmation ? kConfirmNotifyHeader : kNotifyHeader);
+                AtEdge(f, place.row, place.edge);
+                Dialog(f, FieldEditor::NotificationDialog, "BBConfigWorkSpecWe" + Num(special) + "Re" + Num(edge),
+                       confirmation ? std::string_view(place.edge) : kSpecialNotifyButton);
             } else {
-                f.caption = HiddenSpecialCaption(special, edge, "notification");
+                Describe(f, {}, HiddenSpecialCaption(special, edge, "notification"));
                 OfferNone(f);
             }
             c.push_back(f);
@@ -454,65 +592,75 @@ void AddSpecialReactions(Catalogue& c)
 void AddTexts(Catalogue& c)
 {
     FieldInfo pin = Text("SimPin", FieldBlock::Record, ro::kSimPin, ro::kSimPinCapacity);
-    pin.image = {{io::kSimPin, io::kSimPinCharacters + 3}}; // quote, four characters, quote, NUL
+    pin.image = {{io::kSimPin, io::kSimPinCharacters + 3}}; // quote, the characters, quote, NUL
     pin.characters = TextCharacters::Digits;
     pin.requiredLength = fl::kSimPin;
-    c.push_back(Edit(Place(pin, kBasicPage, "SIM PIN Code"), "EPin", fl::kSimPin));
+    Shows(pin, kBasicPage, {}, "SIM PIN Code");
+    c.push_back(Edit(pin, "EPin", fl::kSimPin));
     FieldInfo centre = Text("SmsCentre", FieldBlock::Record, ro::kSmsCentre, ro::kPhoneNumberCapacity);
     centre.image = {{io::kSmsCentreSlot, io::kNumberSlotSize}};
-    c.push_back(Edit(Place(centre, kBasicPage, "SMS center no."), "Ecsms", fl::kSmsCentre));
-    for (int user = 1; user <= ro::kUserCount; ++user) {
+    Shows(centre, kBasicPage, {}, "SMS center no.");
+    c.push_back(Edit(centre, "Ecsms", fl::kSmsCentre));
+    for (int user = 1; user <= kUserCount; ++user) {
         FieldInfo f = Text(Indexed("UserNumber", user), FieldBlock::Record, UserNumberOffset(user), ro::kPhoneNumberCapacity);
         f.image = {{io::kUserNumberSlots + io::kNumberSlotSize * std::size_t(user - 1), io::kNumberSlotSize}};
         if (user == 1) // the other three numbers take any character
             f.characters = TextCharacters::PhoneNumber;
-        c.push_back(Edit(Place(f, kNumbersPage, "User " + Num(user) + " number"), "Enruser" + Num(user), fl::kUserNumber));
+        f.labelCompletesGroup = true;
+        Shows(Numbered(f, user), kNumbersPage, {"User " + Num(user)}, "number:");
+        c.push_back(Edit(f, "Enruser" + Num(user), fl::kUserNumber));
     }
-    for (int input = 1; input <= ro::kInputCount; ++input)
-        for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
+    for (int input = 1; input <= kInputCount; ++input)
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
             FieldInfo f = Text(Indexed("InputText", input, edge), FieldBlock::Record, InputTextOffset(input, edge), ro::kSmsTextCapacity);
             f.image = {{TextSlotInImage(io::kInputTextsEdge1, io::kInputTextsEdge2, input, edge), io::kTextSlotSize}};
-            Place(f, kInputsPage, Join(Join("Input " + Num(input), InputEdge(input, edge)), kSmsTextHeader));
+            Shows(Numbered(f, input, edge), kInputsPage, InputEdgeGroups(input, edge), kSmsTextHeader);
             AtEdge(f, InputRow(input), InputEdge(input, edge));
             c.push_back(Edit(f, "ETSMS_We" + Num(input) + "_Re" + Num(edge), fl::kSmsText));
         }
-    for (int special = 1; special <= ro::kSpecialCount; ++special)
-        for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
+    for (int special = 1; special <= kSpecialCount; ++special)
+        for (int edge = 1; edge <= kEdgeCount; ++edge) {
             FieldInfo f = Text(Indexed("SpecialText", special, edge), FieldBlock::Record, SpecialTextOffset(special, edge), ro::kSmsTextCapacity);
             f.image = {{TextSlotInImage(io::kSpecialTextsEdge1, io::kSpecialTextsEdge2, special, edge), io::kTextSlotSize}};
+            Numbered(f, special, edge);
             const SpecialPlace place = SpecialEntryPlace(special, edge);
             // Entries 4 and 6 keep their texts in hidden edits without a limit.
             if (!place.page.empty()) {
-                Place(f, place.page, Join(Join(place.row, place.edge), kSmsTextHeader));
-                AtEdge(f, OutputConfirmationRow(special, place), place.edge);
+                Shows(f, place.page, place.groups, kSmsTextHeader);
+                AtEdge(f, place.row, place.edge);
             } else {
-                f.caption = HiddenSpecialCaption(special, edge, "SMS text");
+                Describe(f, {}, HiddenSpecialCaption(special, edge, "SMS text"));
             }
             c.push_back(Edit(f, "ETSpecSMS_We" + Num(special) + "_Re" + Num(edge), place.page.empty() ? 0 : fl::kSmsText));
         }
     const struct {
         const char* name;
         std::size_t offset, imageOffset;
-        const char* caption;
+        const char* label;
         const char* control;
     } alarmTimes[] = {
-        {"ExitTime", ro::kExitTime, io::kExitTime, "Additional / time for exit", "SE1190"},
-        {"EntryTime", ro::kEntryTime, io::kEntryTime, "Additional / time for entry", "SE1191"},
-        {"SirenTime", ro::kSirenTime, io::kSirenTime, "Additional / time of siren alarm", "SE1192"},
+        {"ExitTime", ro::kExitTime, io::kExitTime, "time for exit", "SE1190"},
+        {"EntryTime", ro::kEntryTime, io::kEntryTime, "time for entry", "SE1191"},
+        {"SirenTime", ro::kSirenTime, io::kSirenTime, "time of siren alarm", "SE1192"},
     };
     for (const auto& time : alarmTimes) {
         FieldInfo f = Byte(time.name, time.offset, time.imageOffset);
-        c.push_back(SpinEdit(Place(f, kBasicPage, time.caption), time.control, fl::kTimer));
+        Shows(f, kBasicPage, {Str(kAdditionalGroup)}, time.label);
+        c.push_back(SpinEdit(f, time.control, fl::kTimer));
     }
 }
 
 void AddNotes(Catalogue& c)
 {
-    for (int user = 1; user <= ro::kUserCount; ++user) {
+    for (int user = 1; user <= kUserCount; ++user) {
+        const std::vector<std::string> group{"User " + Num(user)};
         FieldInfo name = Text(Indexed("UserNote", user) + ".Name", FieldBlock::Notes, UserNameOffset(user), notes_offset::kNameCapacity);
-        c.push_back(Edit(Place(name, kNumbersPage, "User " + Num(user) + " name"), "Eosoba" + Num(user), fl::kUserName));
+        name.labelCompletesGroup = true;
+        Shows(Numbered(name, user), kNumbersPage, group, "Name");
+        c.push_back(Edit(name, "Eosoba" + Num(user), fl::kUserName));
         FieldInfo notes = Text(Indexed("UserNote", user) + ".Notes", FieldBlock::Notes, UserNotesTextOffset(user), notes_offset::kNotesCapacity);
-        Place(notes, kNumbersPage, "User " + Num(user) + " notes");
+        notes.labelCompletesGroup = true;
+        Shows(Numbered(notes, user), kNumbersPage, group, "Notes");
         notes.editor = FieldEditor::Memo;
         notes.control = "Muser" + Num(user);
         notes.maxLength = fl::kUserNotesBytes;
@@ -569,6 +717,34 @@ const FieldInfo* ByIndex(int index)
     return index < 0 ? nullptr : &Fields()[std::size_t(index)];
 }
 
+std::string Lowered(std::string_view name)
+{
+    std::string lowered(name);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+// Each control name, in lower case, with its field: the field's own control and its bits' boxes
+// (in the window or in its dialog: a dialog's box belongs to many fields, so only window boxes).
+const std::map<std::string, const FieldInfo*>& FieldsByControl()
+{
+    static const std::map<std::string, const FieldInfo*> byControl = [] {
+        std::map<std::string, const FieldInfo*> map;
+        for (const FieldInfo& field : Fields()) {
+            if (!field.control.empty())
+                map.emplace(Lowered(field.control), &field);
+            for (const FieldBit& bit : field.bits) {
+                const bool inWindow = field.editor == FieldEditor::CheckBoxes || !bit.page.empty();
+                if (inWindow && !bit.control.empty())
+                    map.emplace(Lowered(bit.control), &field);
+            }
+        }
+        return map;
+    }();
+    return byControl;
+}
+
 } // namespace
 
 std::uint8_t FieldInfo::OfferedBits() const
@@ -581,6 +757,34 @@ std::uint8_t FieldInfo::OfferedBits() const
     return mask;
 }
 
+const FieldBit* FieldInfo::Bit(std::uint8_t mask) const
+{
+    const auto found = std::find_if(bits.begin(), bits.end(), [mask](const FieldBit& bit) { return bit.mask == mask; });
+    return found == bits.end() ? nullptr : &*found;
+}
+
+std::optional<FieldSwitch> FieldInfo::Governor() const
+{
+    return emptiedUnless ? emptiedUnless : greyedUnless;
+}
+
+std::string_view PageTitle(WindowPage page)
+{
+    switch (page) {
+    case WindowPage::Basic:
+        return kBasicPage;
+    case WindowPage::Numbers:
+        return kNumbersPage;
+    case WindowPage::Inputs:
+        return kInputsPage;
+    case WindowPage::Special:
+        return kSpecialPage;
+    case WindowPage::Outputs:
+        return kOutputsPage;
+    }
+    return {};
+}
+
 std::span<const FieldInfo> FieldCatalogue()
 {
     return Fields();
@@ -591,6 +795,36 @@ const FieldInfo* FindField(std::string_view name)
     const Catalogue& fields = Fields();
     const auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
     return found == fields.end() ? nullptr : &*found;
+}
+
+const FieldInfo& RequireField(std::string_view name)
+{
+    if (const FieldInfo* field = FindField(name))
+        return *field;
+    throw std::logic_error("The field catalogue has no field " + Str(name));
+}
+
+const FieldInfo& RequireField(std::string_view name, int first, int second)
+{
+    return RequireField(second == 0 ? Indexed(name, first) : Indexed(name, first, second));
+}
+
+const FieldInfo* FieldOfControl(std::string_view controlName)
+{
+    const auto& byControl = FieldsByControl();
+    const auto found = byControl.find(Lowered(controlName));
+    return found == byControl.end() ? nullptr : found->second;
+}
+
+std::span<const FieldBit> DialogBoxes(FieldKind kind)
+{
+    static const std::vector<FieldBit> reaction = ReactionDialogBoxes();
+    static const std::vector<FieldBit> notification = NotificationDialogBoxes();
+    if (kind == FieldKind::OutputReaction)
+        return reaction;
+    if (kind == FieldKind::Notification)
+        return notification;
+    return {};
 }
 
 const FieldInfo* FieldAt(FieldBlock block, std::size_t offset)

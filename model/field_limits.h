@@ -1,12 +1,14 @@
 #pragma once
 
-// How much the operator can type into the window's fields. The editor builds its controls with
-// them and the field catalogue (model/field_catalogue.h) names them per field. The text sizes
-// follow the record's text slots (model/record_offsets.h), kept one short where the module needs
-// a terminator.
+#include "model/image_offsets.h"
+
+// How much the operator can type into the window's fields. The field catalogue
+// (model/field_catalogue.h) names them per field, and the editor builds its controls from it. The
+// text sizes follow the record's text slots (model/record_offsets.h), kept one short where the
+// module needs a terminator.
 namespace morvel::field_limit {
 
-inline constexpr int kSimPin = 4;           // EPin
+inline constexpr int kSimPin = int(image_offset::kSimPinCharacters); // the module takes exactly that many
 inline constexpr int kSmsAccessCode = 4;    // EPINMOD
 inline constexpr int kSmsCentre = 15;       // Ecsms: the record's slot holds 15
 inline constexpr int kUserNumber = 12;      // Enruser1..4

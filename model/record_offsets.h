@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/setting_counts.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -37,12 +39,12 @@ inline constexpr std::size_t kExitTime = 1225;
 inline constexpr std::size_t kEntryTime = 1226;
 inline constexpr std::size_t kSirenTime = 1227;
 
-// Counts and sizes of the arrays.
-inline constexpr int kInputCount = 8;
-inline constexpr int kSpecialCount = 6;
-inline constexpr int kEdgeCount = 2;
-inline constexpr int kOutputCount = 2;
-inline constexpr int kUserCount = 4;
+// Counts (model/setting_counts.h) and sizes of the arrays.
+using morvel::kEdgeCount;
+using morvel::kInputCount;
+using morvel::kOutputCount;
+using morvel::kSpecialCount;
+using morvel::kUserCount;
 inline constexpr std::size_t kCodeLength = 2;           // characters of an enable or disable code
 
 inline constexpr std::size_t kSmsAccessCodeCapacity = 4;

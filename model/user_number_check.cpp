@@ -9,7 +9,7 @@ constexpr char kInternationalPrefix = '+';
 
 } // namespace
 
-bool CheckUserNumbers(const std::array<std::string, 4>& numbers)
+bool CheckUserNumbers(const std::array<std::string, kUserCount>& numbers)
 {
     for (const std::string& number : numbers) {
         if (number.size() >= kShortestCheckedNumber && number.front() != kInternationalPrefix)

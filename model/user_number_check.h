@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/setting_counts.h"
+
 #include <array>
 #include <string>
 
@@ -7,6 +9,6 @@ namespace morvel {
 
 // The module dials users in international format. True unless one of the four numbers has three
 // or more characters and does not begin with '+'; shorter texts always pass.
-bool CheckUserNumbers(const std::array<std::string, 4>& numbers);
+bool CheckUserNumbers(const std::array<std::string, kUserCount>& numbers);
 
 } // namespace morvel

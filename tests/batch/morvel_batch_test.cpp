@@ -203,6 +203,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"two rows with one name", "plate,SimPin\nVAN-01,1111\nvan-01,2222\n",
                     "row 2 (line 3): its file would be named van-01.orv, as the file of row 1 is"}));
 
+TEST_F(BatchAgainstModule, ANewBatchReplacesAFileThatExistsOnlyWithForce)
+{
+    Start();
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("out"))));
+    QFile customers(Path(QStringLiteral("out/VAN-02.orv")));
+    ASSERT_TRUE(customers.open(QIODevice::WriteOnly));
+    customers.write("another customer's settings");
+    customers.close();
+
+    const BatchRunOutput refused = Batch(Arguments(), "\n\n\n");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("VAN-02.orv")) && refused.err.contains(QStringLiteral("--force")))
+        << refused.err.toStdString();
+    EXPECT_EQ(module->Counters().programmingStarts, 0);
+    ASSERT_TRUE(customers.open(QIODevice::ReadOnly));
+    EXPECT_EQ(customers.readAll(), QByteArray("another customer's settings"));
+    customers.close();
+
+    const BatchRunOutput forced = Batch(Arguments({QStringLiteral("--force")}), "\n\n\n");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_EQ(module->Counters().programmingsDone, 3);
+}
+
 TEST_F(BatchAgainstModule, AModuleThatDiffersStopsTheBatchAtItsRowAndKeepGoingGoesOn)
 {
     sim::ModuleOptions worn;

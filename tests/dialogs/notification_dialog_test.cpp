@@ -61,21 +61,12 @@ Shown Observe(const QDialog& dialog)
     return shown;
 }
 
-// Which opener serves a button, and where the button sits.
+// Where the button sits.
 enum class Opener { Input, SpecialInput, OutputConfirmation };
 
-bool Open(TFConfigWorkWeRe& dialog, TSettingsRecord& record, Opener opener, const QString& button,
-          const UserFields& users)
+bool Open(TFConfigWorkWeRe& dialog, TSettingsRecord& record, Opener, const QString& button, const UserFields& users)
 {
-    switch (opener) {
-    case Opener::Input:
-        return OpenInputNotification(dialog, record, button, users);
-    case Opener::SpecialInput:
-        return OpenSpecialNotification(dialog, record, button, "TabSheet4", users);
-    case Opener::OutputConfirmation:
-        return OpenSpecialNotification(dialog, record, button, "GroupBox11", users);
-    }
-    return false;
+    return OpenNotification(dialog, record, button, users);
 }
 
 const UserFields kAllUsers = {{{"Jan", "+48601000001"}, {"Ewa", "+48601000002"},
@@ -318,24 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NotificationBadButton,
     ::testing::Values(BadButtonCase{Opener::Input, "BBConfigWorkWe9Re1"},
                       BadButtonCase{Opener::Input, "BBConfigWorkWe1Re0"},
-                      BadButtonCase{Opener::Input, "BBConfigWorkSpecWe1Re1"},
                       BadButtonCase{Opener::Input, "BB_ConfigNumerWe1Re1"},
-                      // Outputs sit in the confirmation group, the special inputs on their page.
-                      BadButtonCase{Opener::SpecialInput, "BBConfigWorkSpecWe1Re1"},
+                      BadButtonCase{Opener::Input, "ChBUS1SMS"},
                       BadButtonCase{Opener::SpecialInput, "BBConfigWorkSpecWe4Re1"},
-                      BadButtonCase{Opener::OutputConfirmation, "BBConfigWorkSpecWe3Re1"},
                       BadButtonCase{Opener::OutputConfirmation, "BBConfigWorkSpecWe6Re2"},
                       BadButtonCase{Opener::OutputConfirmation, "BBConfigWorkSpecWe1Re3"}));
-
-TEST_F(NotificationDialogTest, AnUnknownContainerIsRefused)
-{
-    WhenModalShows(actions, [](QDialog& showing) {
-        ADD_FAILURE() << "the dialog showed";
-        ClickButton(showing, "BitBtn1");
-    });
-    EXPECT_THROW(OpenSpecialNotification(dialog, record, "BBConfigWorkSpecWe1Re1", "TabSheet3", kAllUsers),
-                 std::invalid_argument);
-}
 
 } // namespace
 } // namespace morvel

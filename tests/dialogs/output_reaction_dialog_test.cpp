@@ -56,15 +56,9 @@ Shown Observe(const QDialog& dialog)
     return shown;
 }
 
-bool IsSpecialButton(const QString& button)
-{
-    return button.startsWith("BB_ConfigNumerSpecWe");
-}
-
 bool Open(TFconfigNumberWeRe& dialog, TSettingsRecord& record, const QString& button)
 {
-    return IsSpecialButton(button) ? OpenSpecialOutputReaction(dialog, record, button)
-                                   : OpenInputOutputReaction(dialog, record, button);
+    return OpenOutputReaction(dialog, record, button);
 }
 
 // A record whose every byte differs from its neighbours, so a write to the wrong offset shows.
@@ -364,7 +358,9 @@ INSTANTIATE_TEST_SUITE_P(Names, OutputReactionBadButton,
                                            "BB_ConfigNumerWe1Re", "BB_ConfigNumerWe12Re1", "BB_ConfigNumerWe1Ra1",
                                            "BBConfigWorkWe1Re1", "", "BB_ConfigNumerSpecWe1Re1",
                                            "BB_ConfigNumerSpecWe4Re2", "BB_ConfigNumerSpecWe6Re1",
-                                           "BB_ConfigNumerSpecWe7Re1"));
+                                           "BB_ConfigNumerSpecWe7Re1",
+                                           // boxes, also one that stands for a reaction bit in the window
+                                           "ChBONwy1IN", "CHB_funkcjaczaswy", "ChBFlags_0"));
 
 } // namespace
 } // namespace morvel

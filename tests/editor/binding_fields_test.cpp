@@ -60,7 +60,7 @@ TEST_F(BindingTest, EverySmsTextMovesBetweenItsFieldAndItsOffset)
     for (int s = 1; s <= 6; ++s)
         for (int e = 1; e <= 2; ++e)
             PutText(&record.bytes[kSpecialTextBase + 74 * (s - 1) + kTextStride * (e - 1)], "sp" + std::to_string(10 * s + e));
-    LoadSmsTexts(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
 
     for (int n = 1; n <= 8; ++n)
         for (int e = 1; e <= 2; ++e)
@@ -69,7 +69,7 @@ TEST_F(BindingTest, EverySmsTextMovesBetweenItsFieldAndItsOffset)
         for (int e = 1; e <= 2; ++e)
             Edit(QStringLiteral("ETSpecSMS_We%1_Re%2").arg(s).arg(e)).setText(QStringLiteral("new%1").arg(10 * s + e));
 
-    StoreSmsTexts(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     for (int s = 1; s <= 6; ++s)
         for (int e = 1; e <= 2; ++e)
             EXPECT_EQ(TextAt(&record.bytes[kSpecialTextBase + 74 * (s - 1) + kTextStride * (e - 1)]),
@@ -80,10 +80,10 @@ TEST_F(BindingTest, EverySmsTextMovesBetweenItsFieldAndItsOffset)
 TEST_F(BindingTest, NulEndsTheTextShownAndTheTailStays)
 {
     PutText(&record.bytes[kInputTextBase], std::string("AB\0CD", 5));
-    LoadSmsTexts(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(Edit("ETSMS_We1_Re1").text(), "AB");
 
-    StoreSmsTexts(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(record.bytes[kInputTextBase], 2);
     EXPECT_EQ(TextAt(&record.bytes[kInputTextBase]), "AB");
     EXPECT_EQ(record.bytes[kInputTextBase + 4], 'C') << "bytes after the length are left alone";
@@ -94,12 +94,12 @@ TEST_F(BindingTest, TextsAreWindows1250Bytes)
     const std::string polish = "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
     const QString shown = QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
     PutText(&record.bytes[kInputTextBase], polish);
-    LoadSmsTexts(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(Edit("ETSMS_We1_Re1").text(), shown);
 
     Edit("ETSMS_We1_Re2").setText(shown);
     Edit("ETSMS_We2_Re1").setText(QString::fromUtf8("a😀b"));
-    StoreSmsTexts(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(TextAt(&record.bytes[kInputTextBase + kTextStride]), polish);
     EXPECT_EQ(TextAt(&record.bytes[kInputTextBase + 74]), "a?b") << "one byte for a character the code page lacks";
 }
@@ -107,7 +107,7 @@ TEST_F(BindingTest, TextsAreWindows1250Bytes)
 TEST_F(BindingTest, TextLongerThanTheFieldIsCutToItsCapacity)
 {
     Edit("ETSMS_We1_Re1").setText(QString(40, u'x'));
-    StoreSmsTexts(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(TextAt(&record.bytes[kInputTextBase]), std::string(36, 'x'));
 }
 
@@ -115,11 +115,11 @@ TEST_F(BindingTest, UserNumbersMoveBetweenFieldsAndOffsets)
 {
     for (int u = 1; u <= 4; ++u)
         PutText(&record.bytes[kUserNumberBase + kUserNumberStride * (u - 1)], "+4850000000" + std::to_string(u));
-    LoadUserNumbers(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     for (int u = 1; u <= 4; ++u)
         EXPECT_EQ(Edit(QStringLiteral("Enruser%1").arg(u)).text(), QStringLiteral("+4850000000%1").arg(u));
     Edit("Enruser3").setText("+48 600");
-    StoreUserNumbers(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(TextAt(&record.bytes[kUserNumberBase + 2 * kUserNumberStride]), "+48 600");
     EXPECT_EQ(TextAt(&record.bytes[kUserNumberBase + 3 * kUserNumberStride]), "+48500000004");
 }
@@ -144,9 +144,9 @@ TEST_P(SpinBindingTest, ShowsTheByteWithinTheRangeAndStoresWhatItShows)
     tree.WireUp();
     TSettingsRecord record;
     record.bytes[c.offset] = c.loaded;
-    LoadRecordPass(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(tree.Get<SpinEdit>(c.field).value(), c.shown);
-    StoreRecordPass(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(record.bytes[c.offset], c.shown);
 }
 
@@ -171,7 +171,7 @@ TEST_F(BindingTest, NumberTypedBeyondTheRangeStoresTheBound)
     ASSERT_TRUE(ProcessEventsUntil([&] { return exitTime.hasFocus(); }));
     exitTime.selectAll();
     QTest::keyClicks(&exitTime, "300");
-    StoreBasicTab(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(record.bytes[1225], 255);
 }
 
@@ -197,7 +197,7 @@ TEST_P(CodeBindingTest, ShowsBothCharactersOrNothing)
     TSettingsRecord record;
     record.bytes[c.offset] = static_cast<std::uint8_t>(c.first);
     record.bytes[c.offset + 1] = static_cast<std::uint8_t>(c.second);
-    LoadOutputs(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(tree.Get<QLineEdit>(c.field).text(), c.shown);
 }
 
@@ -216,7 +216,7 @@ TEST_F(BindingTest, CodeOfOtherThanTwoCharactersStoresTwoNuls)
     Edit("EwylWy1").setText("");
     Edit("EZalWy2").setText("ON");
     Edit("EwylWy2").setText("OFF"); // only the program could put three characters there
-    StoreOutputs(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     const std::uint8_t expected[] = {0, 0, 'O', 'N', 0, 0, 0, 0};
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(record.bytes[25 + i], expected[i]) << "byte " << 25 + i;
@@ -227,19 +227,19 @@ TEST_F(BindingTest, CodeOfOtherThanTwoCharactersStoresTwoNuls)
 TEST_F(BindingTest, FlagBitsSixAndSevenAreStoredClear)
 {
     record.bytes[kFlags] = 0xFF;
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     for (int k = 0; k < 6; ++k)
         EXPECT_TRUE(tree.Get<QCheckBox>(QStringLiteral("ChBFlags_%1").arg(k)).isChecked()) << k;
-    StoreBasicTab(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(record.bytes[kFlags], 0x3F);
 }
 
 TEST_F(BindingTest, HiddenBoxCarriesBitSevenOfTheUnknownCallerByte)
 {
     record.bytes[39] = 0x80;
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     record.bytes[39] = 0;
-    StoreBasicTab(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(record.bytes[39], 0x80);
 }
 
@@ -262,11 +262,11 @@ TEST_P(ExitTimeFunctionTest, BoxOwnsOnlyBitZero)
     tree.WireUp();
     TSettingsRecord record;
     record.bytes[kArmDisarmEdge2Reaction] = c.loaded;
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     auto& box = tree.Get<QCheckBox>("CHB_funkcjaczaswy");
     EXPECT_EQ(box.isChecked(), c.shown);
     box.setChecked(c.ticked);
-    StoreBasicTab(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(record.bytes[kArmDisarmEdge2Reaction], c.stored);
     EXPECT_EQ(record.bytes[kArmDisarmEdge2Reaction - 1], 0) << "the neighbour is untouched";
 }
@@ -295,7 +295,7 @@ TEST_P(CentrePresetTest, SelectsTheMatchingPresetAndShowsTheRecordsNumber)
     tree.Get<QComboBox>("CBcentrum").setCurrentIndex(1);
     TSettingsRecord record;
     PutText(&record.bytes[kSmsCentre], c.centre);
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(tree.Get<QComboBox>("CBcentrum").currentIndex(), c.entry);
     EXPECT_EQ(tree.Get<QLineEdit>("Ecsms").text(), c.centre);
 }
@@ -311,14 +311,14 @@ TEST_F(BindingTest, PinsAndCentreMoveBetweenFieldsAndOffsets)
     record.bytes[kFlags] = 0x20; // SMS programming on, so the access code shows
     PutText(&record.bytes[kSimPin], "1234");
     PutText(&record.bytes[kSmsAccessCode], "ab12");
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(Edit("EPin").text(), "1234");
     EXPECT_EQ(Edit("EPINMOD").text(), "ab12");
 
     Edit("EPin").setText("98765432"); // longer than SimPin holds
     Edit("EPINMOD").setText("x");
     Edit("Ecsms").setText("+48111");
-    StoreBasicTab(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(TextAt(&record.bytes[kSimPin]), "9876543");
     EXPECT_EQ(TextAt(&record.bytes[kSmsAccessCode]), "x");
     EXPECT_EQ(record.bytes[kSmsAccessCode + 2], 'b') << "tail of the old code";
@@ -345,10 +345,10 @@ TEST_P(AccessCodeTest, ShowsAndStoresTheCodeOnlyWithSmsProgramming)
     TSettingsRecord record;
     record.bytes[kFlags] = c.flags;
     PutText(&record.bytes[kSmsAccessCode], c.code);
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
     EXPECT_EQ(tree.Get<QLineEdit>("EPINMOD").text(), c.shown);
     EXPECT_EQ(tree.Get<QLineEdit>("EPINMOD").isEnabled(), c.enabled);
-    StoreBasicTab(tree.window(), record);
+    StoreRecordPass(tree.controls(), record);
     EXPECT_EQ(TextAt(&record.bytes[kSmsAccessCode]), c.shown);
 }
 
@@ -366,13 +366,13 @@ TEST_F(BindingTest, NamesAndNotesMoveWithLineBreaks)
         PutText(&notes.bytes[kNotesEntry * (u - 1)], "Name " + std::to_string(u));
         PutText(&notes.bytes[kNotesEntry * (u - 1) + kNotesText], "line " + std::to_string(u) + "\r\n\xA3\xF3" "d\x9F");
     }
-    LoadUserNotes(tree.window(), notes);
+    LoadUserNotes(tree.controls(), notes);
     EXPECT_EQ(Edit("Eosoba3").text(), "Name 3");
     EXPECT_EQ(tree.Get<QPlainTextEdit>("Muser4").toPlainText(), QString::fromUtf8("line 4\nŁódź"));
 
     tree.Get<QPlainTextEdit>("Muser2").setPlainText(QString::fromUtf8("a\nb\u00A0c"));
     Edit("Eosoba1").setText(QString::fromUtf8("Żaneta"));
-    StoreUserNotes(tree.window(), notes);
+    StoreUserNotes(tree.controls(), notes);
     EXPECT_EQ(TextAt(&notes.bytes[kNotesEntry + kNotesText]), "a\r\nb\xA0" "c");
     EXPECT_EQ(TextAt(&notes.bytes[0]), "\xAF" "aneta");
     EXPECT_EQ(TextAt(&notes.bytes[3 * kNotesEntry + kNotesText]), "line 4\r\n\xA3\xF3" "d\x9F");
@@ -399,7 +399,7 @@ TEST_P(CheckUserNumbersTest, EveryLongNumberBeginsWithPlus)
     ControlTree tree;
     for (int u = 1; u <= 4; ++u)
         tree.Get<QLineEdit>(QStringLiteral("Enruser%1").arg(u)).setText(c.numbers[static_cast<std::size_t>(u - 1)]);
-    EXPECT_EQ(CheckUserNumbers(tree.window()), c.passes);
+    EXPECT_EQ(CheckUserNumbers(tree.controls()), c.passes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

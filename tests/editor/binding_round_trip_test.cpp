@@ -27,9 +27,9 @@ TEST(BindingRoundTrip, RecordComesBackByteForByte)
     ControlTree tree;
     tree.WireUp();
     const TSettingsRecord loaded = ShowableRecord();
-    LoadRecordPass(tree.window(), loaded);
+    LoadRecordPass(tree.controls(), loaded);
     TSettingsRecord stored = loaded;
-    StoreRecordPass(tree.window(), stored);
+    StoreRecordPass(tree.controls(), stored);
     ExpectSameBytes(stored.bytes, loaded.bytes);
 }
 
@@ -38,9 +38,9 @@ TEST(BindingRoundTrip, StorePassWritesEveryBoundFieldFromTheControls)
     ControlTree tree;
     tree.WireUp();
     const TSettingsRecord loaded = ShowableRecord();
-    LoadRecordPass(tree.window(), loaded);
+    LoadRecordPass(tree.controls(), loaded);
     TSettingsRecord stored; // zero: every byte the controls write must turn up again
-    StoreRecordPass(tree.window(), stored);
+    StoreRecordPass(tree.controls(), stored);
     TSettingsRecord expected = loaded;
     for (std::size_t i = 0; i < expected.bytes.size(); ++i) {
         const bool unbound = (i == 13 || i == 40 || (i >= 41 && i < 101)) && i != 82;
@@ -67,9 +67,9 @@ TEST(BindingRoundTrip, NotesComeBackByteForByte)
 {
     ControlTree tree;
     const TUserNotes loaded = SampleNotes();
-    LoadUserNotes(tree.window(), loaded);
+    LoadUserNotes(tree.controls(), loaded);
     TUserNotes stored = loaded;
-    StoreUserNotes(tree.window(), stored);
+    StoreUserNotes(tree.controls(), stored);
     ExpectSameBytes(stored.bytes, loaded.bytes);
 }
 

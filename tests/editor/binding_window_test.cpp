@@ -101,7 +101,7 @@ TEST_F(RealWindowTest, StartUpShowsTheDefaults)
 // Stored straight after start-up, the record holds the defaults and each spin edit's minimum.
 TEST_F(RealWindowTest, StoreAfterStartUpWritesDefaultsAndMinimums)
 {
-    StoreRecordPass(window, model.record);
+    StoreRecordPass(window.Controls(), model.record);
     TSettingsRecord expected;
     auto fill = [&](std::size_t from, std::size_t to, std::uint8_t value) {
         for (std::size_t i = from; i <= to; ++i)
@@ -126,8 +126,8 @@ TEST_F(RealWindowTest, StoreAfterStartUpGivesTheNewFileSettings)
     // "Save as ..." stores the controls over the window's record and notes.
     TSettingsRecord stored = model.record;
     TUserNotes storedNotes = model.notes;
-    StoreRecordPass(window, stored);
-    StoreUserNotes(window, storedNotes);
+    StoreRecordPass(window.Controls(), stored);
+    StoreUserNotes(window.Controls(), storedNotes);
     TSettingsRecord fresh;
     ApplyStartUpSettings(fresh);
     for (std::size_t i = 0; i < fresh.bytes.size(); ++i)
@@ -139,12 +139,12 @@ TEST_F(RealWindowTest, RecordAndNotesComeBackByteForByte)
 {
     const TSettingsRecord record = ShowableRecord();
     const TUserNotes notes = SampleNotes();
-    LoadRecordPass(window, record);
-    LoadUserNotes(window, notes);
+    LoadRecordPass(window.Controls(), record);
+    LoadUserNotes(window.Controls(), notes);
     TSettingsRecord storedRecord = record;
     TUserNotes storedNotes = notes;
-    StoreRecordPass(window, storedRecord);
-    StoreUserNotes(window, storedNotes);
+    StoreRecordPass(window.Controls(), storedRecord);
+    StoreUserNotes(window.Controls(), storedNotes);
     for (std::size_t i = 0; i < record.bytes.size(); ++i)
         EXPECT_EQ(int(storedRecord.bytes[i]), int(record.bytes[i])) << "record byte " << i;
     for (std::size_t i = 0; i < notes.bytes.size(); ++i)
@@ -209,7 +209,7 @@ TEST_F(RealWindowTest, LoadedFileWithOptionsOffShowsTheirFieldsEmptyAndGreyed)
     EXPECT_TRUE(Get<SpinEdit>("SEtestokr").isEnabled());
     EXPECT_FALSE(Get<SpinEdit>("SEWy_offTimer1").isEnabled());
 
-    StoreRecordPass(window, model.record);
+    StoreRecordPass(window.Controls(), model.record);
     const std::uint8_t stored[] = {0, 0, 'O', 'F', 0, 0, 'o', 'f'};
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(model.record.bytes[25 + i], stored[i]) << "byte " << 25 + i;

@@ -78,14 +78,14 @@ TEST_P(ClipCascadeTest, LoadingContradictoryBitsEndsInTheCascadeState)
     tree.WireUp();
     TSettingsRecord record;
     record.bytes[family.byte] = c.loaded;
-    LoadBasicTab(tree.window(), record);
+    LoadRecordPass(tree.controls(), record);
 
     for (int digit = 0; digit <= 7; ++digit) {
         EXPECT_EQ(Box(tree, family.prefix, digit).isChecked(), bool((c.ticked >> digit) & 1)) << "box " << digit;
         EXPECT_EQ(Box(tree, family.prefix, digit).isEnabled(), bool((c.enabled >> digit) & 1)) << "box " << digit;
     }
     TSettingsRecord stored = record;
-    StoreBasicTab(tree.window(), stored);
+    StoreRecordPass(tree.controls(), stored);
     EXPECT_EQ(stored.bytes[family.byte], c.ticked);
 }
 

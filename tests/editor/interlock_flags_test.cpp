@@ -68,7 +68,7 @@ TEST(OutputFlagHandlers, DirectCallAppliesTheBoxAsItStands)
     tree.WireUp();
     tree.Get<QLineEdit>("EZalWy1").setText("on");
     tree.Get<QLineEdit>("EZalWy2").setText("up");
-    ChBFlags_0Click(tree.window());
+    OutputOptionRule(tree.controls(), 0x01); // "Enable/Disable output 1 by SMS"
     EXPECT_FALSE(tree.Get<QLineEdit>("EZalWy1").isEnabled());
     EXPECT_EQ(tree.Get<QLineEdit>("EZalWy1").text(), "");
     EXPECT_TRUE(tree.Get<QLineEdit>("EZalWy2").isEnabled());

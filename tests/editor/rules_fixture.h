@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/field_controls.h"
 #include "editor/message_boxes.h"
 #include "widgets/control_lookup.h"
 
@@ -32,14 +33,15 @@ public:
     std::vector<Shown> shown;
 };
 
-// A small stand-in for the main window: every control the rules, interlocks and binding touch,
-// with its name, kind, range and limit, in the window's focus order, but no layout to speak of.
+// A stand-in for the main window: its five pages side by side, with every control the rules,
+// interlocks and binding touch, but without the window's shell, menu and link.
 class ControlTree {
 public:
     ControlTree();
     ~ControlTree();
 
     QWidget& window() { return *window_; }
+    FieldControls& controls() { return controls_; }
 
     template <typename Control>
     Control& Get(const QString& name)
@@ -58,6 +60,7 @@ public:
     RecordingBoxes boxes;
 
 private:
+    FieldControls controls_;
     std::unique_ptr<QWidget> window_;
 };
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         tree.WireUp();
-        CBcentrumChange(tree.window()); // as start-up does right after filling the list
+        CBcentrumChange(tree.controls()); // as start-up does right after filling the list
     }
 
     // Moves the selection with the arrow keys, as the operator does without opening the list.

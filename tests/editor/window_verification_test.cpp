@@ -96,7 +96,7 @@ protected:
     void HoldTheEditorsSettingsBut(const char* user2)
     {
         TSettingsRecord shown = w.model.record;
-        StoreRecordPass(*w.window, shown);
+        StoreRecordPass(w.window->Controls(), shown);
         UserNumber(shown, 2).assign(user2);
         TEepromImage image;
         EncodeImage(shown, image);
@@ -110,7 +110,7 @@ protected:
     {
         SettingsModel file;
         file.record = w.model.record;
-        StoreRecordPass(*w.window, file.record);
+        StoreRecordPass(w.window->Controls(), file.record);
         notesOf(file.notes);
         const QString path = files.filePath(QString::fromLatin1(name));
         EXPECT_FALSE(WriteSettingsFile(file.record, file.notes, path.toStdString()));

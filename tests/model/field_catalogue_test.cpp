@@ -335,5 +335,210 @@ TEST(FieldCatalogue, PerEdgeFieldsNameTheirRowAndEdgeAsTheWindowDoes)
     }
 }
 
+// The window's captions are stated in parts; the place the tools print is made of them, so it
+// reads as the window does (without the colon a label ends in there).
+struct CaptionCase {
+    const char* name;
+    std::vector<std::string> groups;
+    const char* label;
+    const char* unit;
+    const char* caption;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
+
+class FieldCaptions : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(FieldCaptions, SplitIntoGroupsLabelAndUnit)
+{
+    const CaptionCase& c = GetParam();
+    const FieldInfo* field = FindField(c.name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->groups, c.groups);
+    EXPECT_EQ(field->label, c.label);
+    EXPECT_EQ(field->unit, c.unit);
+    EXPECT_EQ(field->caption, c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, FieldCaptions,
+    testing::Values(
+        CaptionCase{"OutputOffTime[2]", {"Wyjście 2"}, "Disable output 2 after time:", "[s]",
+                    "Wyjście 2 / Disable output 2 after time [s]"},
+        CaptionCase{"InputText[3][1]", {"Input 3", "Connecting to GND"}, "SMS message text:", "",
+                    "Input 3 / Connecting to GND / SMS message text"},
+        CaptionCase{"SpecialNotification[1][2]", {"Confirmation of outputs reactions", "Output 1", "Disabled"},
+                    "Send SMS if:", "", "Confirmation of outputs reactions / Output 1 / Disabled / Send SMS if"},
+        CaptionCase{"ReactionTime[4]", {"Input 4"}, "Time of reaction [ x 0,1s]", "",
+                    "Input 4 / Time of reaction [ x 0,1s]"},
+        CaptionCase{"ReportPeriod", {"Periodic REPORT for USER 1"}, "Send report every", "[h]",
+                    "Periodic REPORT for USER 1 / Send report every [h]"},
+        CaptionCase{"SimPin", {}, "SIM PIN Code", "", "SIM PIN Code"},
+        CaptionCase{"SmsCentre", {}, "SMS center no.", "", "SMS center no."},
+        CaptionCase{"UserNumber[3]", {"User 3"}, "number:", "", "User 3 number"},
+        CaptionCase{"UserNote[4].Name", {"User 4"}, "Name", "", "User 4 name"},
+        CaptionCase{"ClipUnknownFlags", {"CLIP settings"}, "Clip from unknown user", "",
+                    "CLIP settings / Clip from unknown user"},
+        CaptionCase{"SpecialText[6][2]", {}, "", "", "special entry 6, edge 2: SMS text, not shown in the window"}));
+
+TEST(FieldCatalogue, BoxesCarryTheirOwnCaptionsAndPlaces)
+{
+    struct BoxCase {
+        const char* field;
+        std::uint8_t mask;
+        const char* control;
+        const char* label;
+        const char* page;
+        const char* caption;
+    };
+    const BoxCase cases[] = {
+        {"Flags", 0x10, "ChBFlags_4", "Send report every", "Basic", "Periodic REPORT for USER 1 / Send report every"},
+        {"Flags", 0x02, "ChBFlags_1", "Enable/Disable output 2 by SMS", "Outputs",
+         "Wyjście 2 / Enable/Disable output 2 by SMS"},
+        {"ClipUnknownFlags", 0x02, "ChBClipNotVerif1", "Enable output 2", "Basic",
+         "CLIP settings / Clip from unknown user / Enable output 2"},
+        {"ClipUserFlags", 0x80, "ChbClipVerif7", "Send unidentified SMS to USER 1", "Basic",
+         "Unidentified SMS / Send unidentified SMS to USER 1"},
+        {"ClipUnknownFlags", 0x80, "ChBClipNotVerif7", "ClipNotVerif7", "", "bit 7, not shown in the window"},
+        {"SpecialOutputReaction[5][2]", 0x01, "CHB_funkcjaczaswy", "Switch ON \"exit time\" function", "Basic",
+         "Additional / Switch ON \"exit time\" function"},
+        {"SpecialOutputReaction[3][1]", 0x02, "ChBTimeOFFWy1", "Enable siren output    ", "", ""},
+        {"InputOutputReaction[1][1]", 0x01, "ChBTimeRaport", "Delayed reaction for input     ", "", ""},
+    };
+    for (const BoxCase& c : cases) {
+        const FieldBit* bit = RequireField(c.field).Bit(c.mask);
+        ASSERT_NE(bit, nullptr) << c.field << " " << int(c.mask);
+        EXPECT_EQ(bit->control, c.control) << c.field;
+        EXPECT_EQ(bit->label, c.label) << c.field;
+        EXPECT_EQ(bit->page, c.page) << c.field;
+        EXPECT_EQ(bit->caption, c.caption) << c.field;
+    }
+}
+
+// The dialogs build their boxes from these lists; every reaction or notification field's bits
+// are the dialog's boxes, but for the exit-time bit, which has its box on "Basic".
+TEST(FieldCatalogue, DialogBoxesAreTheBitsOfEveryReactionAndNotificationField)
+{
+    const std::vector<std::string> reactionBoxes{"ChBNoActiv", "ChBONwy1IN", "ChBOFFwy1In", "ChBonWy2In",
+                                                 "ChBOFFWY2iN", "ChBTimeOFFWy2", "ChBTimeOFFWy1", "ChBTimeRaport"};
+    std::vector<std::string> names;
+    std::uint8_t masks = 0;
+    for (const FieldBit& box : DialogBoxes(FieldKind::OutputReaction)) {
+        names.push_back(box.control);
+        masks |= box.mask;
+        EXPECT_FALSE(box.label.empty()) << box.control;
+    }
+    EXPECT_EQ(names, reactionBoxes);
+    EXPECT_EQ(masks, 0xFF);
+    EXPECT_EQ(DialogBoxes(FieldKind::Notification).size(), 8u);
+    EXPECT_EQ(DialogBoxes(FieldKind::Notification)[3].control, "ChBUS2Clip");
+    EXPECT_EQ(DialogBoxes(FieldKind::Notification)[3].mask, 0x08);
+    EXPECT_TRUE(DialogBoxes(FieldKind::Flags).empty());
+
+    for (const FieldInfo& field : FieldCatalogue()) {
+        const std::span<const FieldBit> boxes = DialogBoxes(field.kind);
+        if (boxes.empty() || field.kind == FieldKind::Flags)
+            continue;
+        ASSERT_EQ(field.bits.size(), boxes.size()) << field.name;
+        for (const FieldBit& box : boxes) {
+            const FieldBit* bit = field.Bit(box.mask);
+            ASSERT_NE(bit, nullptr) << field.name;
+            if (bit->page.empty()) {
+                EXPECT_EQ(bit->control, box.control) << field.name;
+            } else {
+                EXPECT_EQ(field.name, "SpecialOutputReaction[5][2]");
+            }
+        }
+    }
+}
+
+TEST(FieldCatalogue, ControlNamesLeadToTheirFieldsWhateverTheLetterCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"bb_confignumerwe3re1", "InputOutputReaction[3][1]"},
+        {"BBConfigWorkSpecWe2Re1", "SpecialNotification[2][1]"},
+        {"CHBCLIPNOTVERIF1", "ClipUnknownFlags"},
+        {"ChBFlags_5", "Flags"},
+        {"CHB_funkcjaczaswy", "SpecialOutputReaction[5][2]"},
+        {"Muser4", "UserNote[4].Notes"},
+        {"ETSpecSMS_We6_Re1", "SpecialText[6][1]"},
+    };
+    for (const auto& [control, field] : cases) {
+        const FieldInfo* found = FieldOfControl(control);
+        ASSERT_NE(found, nullptr) << control;
+        EXPECT_EQ(found->name, field) << control;
+    }
+    // A dialog's box stands for a bit of many fields; labels, containers and buttons that edit
+    // nothing are no field's.
+    for (const char* other : {"ChBONwy1IN", "ChBUS1SMS", "Label43", "TabSheet4", "BB_ConfigNumerSpecWe1Re1",
+                              "BBConfigWorkWe9Re1", "CBcentrum", ""})
+        EXPECT_EQ(FieldOfControl(other), nullptr) << other;
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (!field.control.empty()) {
+            EXPECT_EQ(FieldOfControl(field.control), &field) << field.name;
+        }
+    }
+}
+
+TEST(FieldCatalogue, RequiredFieldsAreFoundByNameAndNumbers)
+{
+    EXPECT_EQ(RequireField("InputText", 3, 2).offset, FindField("InputText[3][2]")->offset);
+    EXPECT_EQ(RequireField("UserNumber", 4).name, "UserNumber[4]");
+    EXPECT_THROW(RequireField("InputText", 9, 1), std::logic_error);
+    EXPECT_THROW(RequireField("Pin"), std::logic_error);
+    // The numbers a field carries are the ones in its name.
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (field.name.find('[') == std::string::npos || field.kind == FieldKind::Reserved)
+            continue;
+        std::string expected = field.name.substr(0, field.name.find('[')) + "[" + std::to_string(field.number) + "]";
+        if (field.edgeNumber != 0)
+            expected += "[" + std::to_string(field.edgeNumber) + "]";
+        EXPECT_TRUE(field.name.starts_with(expected)) << field.name;
+    }
+}
+
+// What an option greys and empties: the output codes and the access code are emptied, the
+// off-timers and the report period only greyed; the named labels go grey with them.
+TEST(FieldCatalogue, OptionsGreyTheirFieldsAndNamedLabels)
+{
+    struct Governed {
+        const char* name;
+        std::uint8_t option;
+        bool emptied;
+        const char* label;
+        const char* unit;
+    };
+    const Governed cases[] = {
+        {"EnableCode[1]", 0x01, true, "Label43", ""}, {"DisableCode[2]", 0x02, true, "Label46", ""},
+        {"OutputOffTime[1]", 0x04, false, "Label24", "Label47"}, {"OutputOffTime[2]", 0x08, false, "Label25", "Label48"},
+        {"ReportPeriod", 0x10, false, "", ""}, {"SmsAccessCode", 0x20, true, "Label28", ""},
+    };
+    int governed = 0;
+    for (const FieldInfo& field : FieldCatalogue())
+        governed += field.Governor().has_value();
+    EXPECT_EQ(governed, 8); // the four codes, the two off-timers, the report period, the access code
+    for (const Governed& c : cases) {
+        const FieldInfo& field = RequireField(c.name);
+        ASSERT_TRUE(field.Governor().has_value()) << c.name;
+        EXPECT_EQ(*field.Governor(), (FieldSwitch{"Flags", c.option})) << c.name;
+        EXPECT_EQ(field.emptiedUnless.has_value(), c.emptied) << c.name;
+        EXPECT_EQ(field.labelControl, c.label) << c.name;
+        EXPECT_EQ(field.unitControl, c.unit) << c.name;
+    }
+}
+
+TEST(FieldCatalogue, PagesInTabOrder)
+{
+    std::vector<std::string_view> titles;
+    for (WindowPage page : kWindowPages)
+        titles.push_back(PageTitle(page));
+    EXPECT_EQ(titles, (std::vector<std::string_view>{"Basic", "Telephone numbers", "Inputs", "Special Inputs", "Outputs"}));
+    for (const FieldInfo& field : FieldCatalogue()) {
+        if (field.Shown()) {
+            EXPECT_NE(std::find(titles.begin(), titles.end(), field.page), titles.end()) << field.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace morvel

@@ -323,15 +323,10 @@ int RunBatch(const Command& command, Arguments arguments)
     } else {
         // A new batch replaces no file it did not write, unless told to.
         bool mayCreate = true;
-        for (std::size_t i = 0; i < plan->units.size(); ++i) {
-            mayCreate = MayCreate(run.Units()[i].file.toStdString(), line.IsSet(force)) && mayCreate;
-            if (!options.reportsDir.isEmpty())
-                mayCreate = MayCreate(QDir(options.reportsDir).filePath(plan->units[i].name + QStringLiteral(".pdf")).toStdString(),
-                                      line.IsSet(force))
-                            && mayCreate;
-        }
+        for (const QString& file : run.FilesToWrite())
+            mayCreate = MayCreate(file.toStdString(), line.IsSet(force)) && mayCreate;
         if (!mayCreate) {
-            Refuse(Text(texts::kBatchNothingProgrammed));
+            Refuse(Text(texts::kBatchFilesExist));
             return kExitFailure;
         }
         PrintTo(stderr, Text(texts::kBatchStarts).arg(run.BatchId()).arg(plan->units.size()).arg(tablePath));

@@ -148,6 +148,8 @@ inline constexpr char kBatchExitStatuses[] =
     "  2  the command line was wrong\n";
 inline constexpr char kBatchTableRefused[] = "%1: %2";
 inline constexpr char kBatchNothingProgrammed[] = "no module was touched; correct the table or the template and run again";
+inline constexpr char kBatchFilesExist[] =
+    "no module was touched; give --force to replace those files, or choose other folders with --out and --reports";
 inline constexpr char kBatchRowWarning[] = "row %1: warning: %2";
 inline constexpr char kBatchStarts[] = "batch %1: %2 units from %3";
 inline constexpr char kBatchContinues[] = "batch %1 continues: %2 of %3 units were done in an earlier run";
