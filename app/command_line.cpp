@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "editor/main_window.h"
 #include "editor/required_control.h"
+#include "fields/utf8_text.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -16,8 +17,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 struct LoaderOptions {
     LoaderOptions()

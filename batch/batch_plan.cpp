@@ -2,6 +2,7 @@
 
 #include "batch/batch_texts.h"
 #include "fields/field_changes.h"
+#include "fields/utf8_text.h"
 #include "history/job_content.h"
 #include "link/link_texts.h"
 #include "link/programming_checks.h"
@@ -20,11 +21,6 @@ namespace morvel::batch {
 namespace {
 
 constexpr int kUsers = 4;
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The catalogue's field of that name, letter case aside.
 const FieldInfo* FieldNamed(const QString& name)

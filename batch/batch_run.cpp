@@ -2,6 +2,7 @@
 
 #include "batch/batch_texts.h"
 #include "fields/settings_comparison.h"
+#include "fields/utf8_text.h"
 #include "history/job_content.h"
 #include "link/port_descriptions.h"
 #include "link/port_list.h"
@@ -22,11 +23,6 @@ namespace morvel::batch {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 std::chrono::milliseconds Since(Clock::time_point start)
 {

@@ -1,6 +1,7 @@
 #include "batch/csv_table.h"
 
 #include "batch/batch_texts.h"
+#include "fields/utf8_text.h"
 
 #include <QStringDecoder>
 
@@ -14,11 +15,6 @@ constexpr QChar kSemicolon = u';';
 constexpr QChar kLineFeed = u'\n';
 constexpr QChar kReturn = u'\r';
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The text, or the first line that is not UTF-8. A line feed never occurs inside a character's
 // bytes, so the lines can be checked one by one.

@@ -17,7 +17,7 @@ namespace morvel {
 namespace {
 
 // Usual size of the window; it grows for long names or large fonts.
-constexpr QSize kUsualSize(251, 284);
+constexpr QSize kUsualNotificationSize(251, 284);
 constexpr int kLabelColumn = 0;
 constexpr int kSmsColumn = 1;
 constexpr int kClipColumn = 2;
@@ -90,7 +90,7 @@ TFConfigWorkWeRe::TFConfigWorkWeRe(QWidget* parent)
     setTabOrder(previous, bitBtn1_);
     setTabOrder(bitBtn1_, bitBtn2_);
 
-    resize(sizeHint().expandedTo(kUsualSize));
+    resize(sizeHint().expandedTo(kUsualNotificationSize));
 }
 
 void TFConfigWorkWeRe::LoadByte(std::uint8_t notification)
@@ -137,7 +137,7 @@ void TFConfigWorkWeRe::setVisible(bool visible)
 {
     if (visible) {
         layout()->activate(); // takes this opening's captions into the minimum size
-        resize(sizeHint().expandedTo(kUsualSize));
+        resize(sizeHint().expandedTo(kUsualNotificationSize));
     }
     QDialog::setVisible(visible);
 }

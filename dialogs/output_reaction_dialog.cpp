@@ -28,7 +28,7 @@ using record_offset::kReactionSiren;
 using record_offset::kReactionDelayed;
 
 // Usual size of the window; it grows where the desktop's font needs it.
-constexpr QSize kUsualSize(375, 243);
+constexpr QSize kUsualReactionSize(375, 243);
 // The output options sit a little to the right of "Inactive options", which governs them.
 constexpr int kOutputIndent = 8;
 
@@ -87,7 +87,7 @@ TFconfigNumberWeRe::TFconfigNumberWeRe(QWidget* parent)
     setTabOrder(chBOFFWY2iN_, bitBtn1_);
     setTabOrder(bitBtn1_, bitBtn2_);
 
-    resize(sizeHint().expandedTo(kUsualSize));
+    resize(sizeHint().expandedTo(kUsualReactionSize));
 
     // The pairs are the bits of which the catalogue lets at most one be set, per output.
     for (std::uint8_t group : RequireField("InputOutputReaction", 1, 1).exclusiveBits) {
@@ -188,7 +188,7 @@ void TFconfigNumberWeRe::setVisible(bool visible)
 {
     if (visible) {
         layout()->activate(); // takes this opening's captions into the minimum size
-        resize(sizeHint().expandedTo(kUsualSize));
+        resize(sizeHint().expandedTo(kUsualReactionSize));
     }
     QDialog::setVisible(visible);
 }

@@ -3,6 +3,7 @@
 #include "batch/csv_table.h"
 #include "editor/history_recording.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 #include "model/settings_file.h"
 
 #include <QCheckBox>
@@ -28,12 +29,7 @@ namespace {
 
 using namespace window_text;
 
-QString T(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-enum Column { kRow, kName, kUnit, kState, kReason, kColumns };
+enum BatchColumn { kRow, kName, kUnit, kState, kReason, kColumns };
 
 // A line edit with a Browse button beside it.
 QWidget* WithBrowse(QWidget* parent, QLineEdit* edit, std::function<void()> browse)
@@ -42,7 +38,7 @@ QWidget* WithBrowse(QWidget* parent, QLineEdit* edit, std::function<void()> brow
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit, 1);
-    auto* button = new QPushButton(T(kBatchBrowse), row);
+    auto* button = new QPushButton(Text(kBatchBrowse), row);
     button->setObjectName(edit->objectName() + QStringLiteral("Browse"));
     QObject::connect(button, &QPushButton::clicked, row, std::move(browse));
     layout->addWidget(button);
@@ -59,20 +55,20 @@ BatchDialog::BatchDialog(QWidget* parent, Context context)
     , out_(new QLineEdit(this))
     , nameColumn_(new QComboBox(this))
     , reports_(new QLineEdit(this))
-    , automatic_(new QCheckBox(T(kBatchAuto), this))
-    , keepGoing_(new QCheckBox(T(kBatchKeepGoing), this))
-    , replace_(new QCheckBox(T(kBatchReplace), this))
+    , automatic_(new QCheckBox(Text(kBatchAuto), this))
+    , keepGoing_(new QCheckBox(Text(kBatchKeepGoing), this))
+    , replace_(new QCheckBox(Text(kBatchReplace), this))
     , rows_(new QTableWidget(0, kColumns, this))
     , prompt_(new QLabel(this))
     , progress_(new QLabel(this))
     , summary_(new QLabel(this))
-    , start_(new QPushButton(T(kBatchStart), this))
-    , stop_(new QPushButton(T(kBatchStop), this))
-    , connected_(new QPushButton(T(kBatchConnected), this))
-    , close_(new QPushButton(T(kBatchClose), this))
+    , start_(new QPushButton(Text(kBatchStart), this))
+    , stop_(new QPushButton(Text(kBatchStop), this))
+    , connected_(new QPushButton(Text(kBatchConnected), this))
+    , close_(new QPushButton(Text(kBatchClose), this))
 {
     setObjectName(QStringLiteral("BatchDialog"));
-    setWindowTitle(T(kBatchTitle));
+    setWindowTitle(Text(kBatchTitle));
     BuildLayout();
     UpdateButtons();
 }
@@ -82,13 +78,13 @@ BatchDialog::~BatchDialog() = default;
 void BatchDialog::BuildLayout()
 {
     template_->setObjectName(QStringLiteral("BatchTemplate"));
-    template_->setPlaceholderText(T(kBatchEditorSettings));
+    template_->setPlaceholderText(Text(kBatchEditorSettings));
     table_->setObjectName(QStringLiteral("BatchTable"));
     out_->setObjectName(QStringLiteral("BatchOut"));
     nameColumn_->setObjectName(QStringLiteral("BatchNameColumn"));
-    nameColumn_->addItem(T(kBatchRowNumber), QString());
+    nameColumn_->addItem(Text(kBatchRowNumber), QString());
     reports_->setObjectName(QStringLiteral("BatchReports"));
-    reports_->setPlaceholderText(T(kBatchNoReports));
+    reports_->setPlaceholderText(Text(kBatchNoReports));
     automatic_->setObjectName(QStringLiteral("BatchAuto"));
     keepGoing_->setObjectName(QStringLiteral("BatchKeepGoing"));
     replace_->setObjectName(QStringLiteral("BatchReplace"));
@@ -106,24 +102,24 @@ void BatchDialog::BuildLayout()
     prompt_->setFont(bold);
 
     auto* form = new QFormLayout;
-    form->addRow(T(kBatchTemplate), WithBrowse(this, template_, [this] {
-                     const QString file = QFileDialog::getOpenFileName(this, T(kBatchTemplate), {}, T(kBatchTemplateFilter));
+    form->addRow(Text(kBatchTemplate), WithBrowse(this, template_, [this] {
+                     const QString file = QFileDialog::getOpenFileName(this, Text(kBatchTemplate), {}, Text(kBatchTemplateFilter));
                      if (!file.isEmpty())
                          SetTemplateFile(file);
                  }));
-    form->addRow(T(kBatchTable), WithBrowse(this, table_, [this] {
-                     const QString file = QFileDialog::getOpenFileName(this, T(kBatchTable), {}, T(kBatchTableFilter));
+    form->addRow(Text(kBatchTable), WithBrowse(this, table_, [this] {
+                     const QString file = QFileDialog::getOpenFileName(this, Text(kBatchTable), {}, Text(kBatchTableFilter));
                      if (!file.isEmpty())
                          SetTable(file);
                  }));
-    form->addRow(T(kBatchNameColumn), nameColumn_);
-    form->addRow(T(kBatchOut), WithBrowse(this, out_, [this] {
-                     const QString folder = QFileDialog::getExistingDirectory(this, T(kBatchOut));
+    form->addRow(Text(kBatchNameColumn), nameColumn_);
+    form->addRow(Text(kBatchOut), WithBrowse(this, out_, [this] {
+                     const QString folder = QFileDialog::getExistingDirectory(this, Text(kBatchOut));
                      if (!folder.isEmpty())
                          SetOutFolder(folder);
                  }));
-    form->addRow(T(kBatchReports), WithBrowse(this, reports_, [this] {
-                     const QString folder = QFileDialog::getExistingDirectory(this, T(kBatchReports));
+    form->addRow(Text(kBatchReports), WithBrowse(this, reports_, [this] {
+                     const QString folder = QFileDialog::getExistingDirectory(this, Text(kBatchReports));
                      if (!folder.isEmpty())
                          SetReportsFolder(folder);
                  }));
@@ -134,7 +130,7 @@ void BatchDialog::BuildLayout()
 
     rows_->setObjectName(QStringLiteral("BatchRows"));
     rows_->setHorizontalHeaderLabels(
-        {T(kBatchColumnRow), T(kBatchColumnName), T(kBatchColumnUnit), T(kBatchColumnState), T(kBatchColumnReason)});
+        {Text(kBatchColumnRow), Text(kBatchColumnName), Text(kBatchColumnUnit), Text(kBatchColumnState), Text(kBatchColumnReason)});
     rows_->verticalHeader()->hide();
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -160,7 +156,7 @@ void BatchDialog::BuildLayout()
     layout->addWidget(summary_);
     layout->addLayout(buttons);
     resize(760, 520);
-    prompt_->setText(T(kBatchChooseTable));
+    prompt_->setText(Text(kBatchChooseTable));
 }
 
 void BatchDialog::SetTemplateFile(const QString& file) { template_->setText(file); }
@@ -232,15 +228,15 @@ void BatchDialog::Start()
     if (Running())
         return;
     if (table_->text().isEmpty()) {
-        prompt_->setText(T(kBatchChooseTable));
+        prompt_->setText(Text(kBatchChooseTable));
         return;
     }
     if (out_->text().isEmpty()) {
-        prompt_->setText(T(kBatchChooseOut));
+        prompt_->setText(Text(kBatchChooseOut));
         return;
     }
     if (context_.windowBusy && context_.windowBusy()) {
-        prompt_->setText(T(kBatchWindowBusy));
+        prompt_->setText(Text(kBatchWindowBusy));
         return;
     }
     summary_->clear();
@@ -249,18 +245,18 @@ void BatchDialog::Start()
         request.templateSettings = context_.editorSettings();
     } else if (const auto error = ReadSettingsFile(template_->text().toStdString(), request.templateSettings.record,
                                                    request.templateSettings.notes)) {
-        prompt_->setText(T(kBatchRefused).arg(QString::fromStdString(error->message + " " + error->detail)));
+        prompt_->setText(Text(kBatchRefused).arg(QString::fromStdString(error->message + " " + error->detail)));
         return;
     }
     request.nameColumn = nameColumn_->currentData().toString();
     QFile file(table_->text());
     if (!file.open(QIODevice::ReadOnly)) {
-        prompt_->setText(T(kBatchRefused).arg(file.errorString()));
+        prompt_->setText(Text(kBatchRefused).arg(file.errorString()));
         return;
     }
     const auto table = batch::ReadCsv(file.readAll());
     if (const auto* error = std::get_if<batch::CsvError>(&table)) {
-        prompt_->setText(T(kBatchRefused).arg(error->message));
+        prompt_->setText(Text(kBatchRefused).arg(error->message));
         return;
     }
     std::vector<batch::PlanProblem> problems;
@@ -269,7 +265,7 @@ void BatchDialog::Start()
         QStringList messages;
         for (const batch::PlanProblem& problem : problems)
             messages << problem.message;
-        prompt_->setText(T(kBatchRefused).arg(messages.join(u'\n')));
+        prompt_->setText(Text(kBatchRefused).arg(messages.join(u'\n')));
         return;
     }
 
@@ -288,7 +284,7 @@ void BatchDialog::Start()
         history::HistoryError error;
         store = context_.history->Store(error);
         if (!store)
-            notice = T(kBatchNoHistory).arg(error.message);
+            notice = Text(kBatchNoHistory).arg(error.message);
     }
     auto run = std::make_unique<batch::BatchRun>(*plan, options, store, static_cast<batch::BatchHost&>(*this));
     QString continued;
@@ -298,7 +294,7 @@ void BatchDialog::Start()
     if (!continues && !replace_->isChecked()) {
         const QStringList existing = ExistingTargets(*run);
         if (!existing.isEmpty()) {
-            prompt_->setText(T(kBatchFilesExist).arg(existing.size()).arg(QDir::toNativeSeparators(existing.front())));
+            prompt_->setText(Text(kBatchFilesExist).arg(existing.size()).arg(QDir::toNativeSeparators(existing.front())));
             return;
         }
     }
@@ -308,7 +304,7 @@ void BatchDialog::Start()
     run_ = std::move(run);
     if (continues) {
         const batch::BatchSummary before = run_->Summary();
-        notice = T(kBatchContinues).arg(continued).arg(before.earlier).arg(before.total);
+        notice = Text(kBatchContinues).arg(continued).arg(before.earlier).arg(before.total);
         for (std::size_t i = 0; i < run_->Units().size(); ++i)
             UnitChanged(i);
     }
@@ -369,14 +365,14 @@ void BatchDialog::UnitNext(std::size_t index, const QString& announcement)
     rows_->selectRow(int(index));
     if (automatic_->isChecked())
         return;
-    prompt_->setText(T(kBatchConnectPrompt).arg(announcement, context_.portName()));
+    prompt_->setText(Text(kBatchConnectPrompt).arg(announcement, context_.portName()));
     connected_->setEnabled(true);
     connected_->setFocus();
 }
 
 void BatchDialog::Waiting(std::size_t, batch::WaitingFor what)
 {
-    prompt_->setText(T(what == batch::WaitingFor::PreviousToGo ? kBatchWaitGone : kBatchWaitCome)
+    prompt_->setText(Text(what == batch::WaitingFor::PreviousToGo ? kBatchWaitGone : kBatchWaitCome)
                          .arg(announcement_, context_.portName()));
 }
 
@@ -394,7 +390,7 @@ void BatchDialog::UnitChanged(std::size_t index)
 void BatchDialog::Finished(const batch::BatchSummary& summary)
 {
     prompt_->clear();
-    summary_->setText(T(kBatchSummary)
+    summary_->setText(Text(kBatchSummary)
                           .arg(summary.batchId)
                           .arg(summary.total)
                           .arg(summary.succeeded)

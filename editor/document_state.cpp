@@ -1,6 +1,7 @@
 #include "editor/document_state.h"
 
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -14,8 +15,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A line edit that is part of a spin edit or a combo box: its owner reports its changes.
 bool IsInnerEditor(const QLineEdit& edit)

@@ -1,6 +1,7 @@
 #include "editor/field_controls.h"
 
 #include "editor/ansi_text.h"
+#include "fields/utf8_text.h"
 #include "model/short_string.h"
 #include "widgets/limited_edit.h"
 #include "widgets/notes_memo.h"
@@ -26,8 +27,6 @@ const QString kStoredLineBreak = QStringLiteral("\r\n");
 const QString kShownLineBreak = QStringLiteral("\n");
 
 const char* const kSmsCentresName = "CBcentrum";
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 [[noreturn]] void Missing(const FieldInfo& field, const char* what)
 {
@@ -78,7 +77,7 @@ FieldControls::~FieldControls() = default;
 LimitedEdit& FieldControls::NewEdit(const FieldInfo& field, QWidget* parent)
 {
     auto* edit = new LimitedEdit(field.maxLength, parent);
-    edit->setObjectName(Q(field.control));
+    edit->setObjectName(Text(field.control));
     Register(field, *edit);
     if (!field.Shown())
         edit->hide();
@@ -88,7 +87,7 @@ LimitedEdit& FieldControls::NewEdit(const FieldInfo& field, QWidget* parent)
 NotesMemo& FieldControls::NewMemo(const FieldInfo& field, QWidget* parent)
 {
     auto* memo = new NotesMemo(field.maxLength, parent);
-    memo->setObjectName(Q(field.control));
+    memo->setObjectName(Text(field.control));
     memo->setTabChangesFocus(true);
     Register(field, *memo);
     return *memo;
@@ -97,7 +96,7 @@ NotesMemo& FieldControls::NewMemo(const FieldInfo& field, QWidget* parent)
 SpinEdit& FieldControls::NewSpinEdit(const FieldInfo& field, QWidget* parent)
 {
     auto* spin = new SpinEdit(field.minimum, field.maximum, parent);
-    spin->setObjectName(Q(field.control));
+    spin->setObjectName(Text(field.control));
     spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // as wide as its digits
     Register(field, *spin);
     return *spin;
@@ -105,8 +104,8 @@ SpinEdit& FieldControls::NewSpinEdit(const FieldInfo& field, QWidget* parent)
 
 QPushButton& FieldControls::NewButton(const FieldInfo& field, QWidget* parent)
 {
-    auto* button = new QPushButton(Q(field.buttonCaption), parent);
-    button->setObjectName(Q(field.control));
+    auto* button = new QPushButton(Text(field.buttonCaption), parent);
+    button->setObjectName(Text(field.control));
     button->setAutoDefault(false);
     Register(field, *button);
     return *button;
@@ -126,9 +125,9 @@ QLabel& FieldControls::NewUnit(const FieldInfo& field, QWidget* parent)
 QLabel& FieldControls::NewCaption(const FieldInfo& field, const std::string& text, const std::string& name,
                                   QWidget* parent)
 {
-    auto* label = new QLabel(Q(text), parent);
+    auto* label = new QLabel(Text(text), parent);
     if (!name.empty()) {
-        label->setObjectName(Q(name));
+        label->setObjectName(Text(name));
         greyedLabels_[&field].push_back(label);
     }
     return *label;
@@ -163,7 +162,7 @@ void FieldControls::Register(const FieldInfo& field, QWidget& control)
 void FieldControls::RegisterBox(const FieldInfo& field, std::uint8_t mask, QCheckBox& box)
 {
     const FieldBit& bit = BitOf(field, mask);
-    box.setObjectName(Q(bit.control));
+    box.setObjectName(Text(bit.control));
     if (!boxes_.emplace(std::pair(&field, mask), &box).second)
         throw std::logic_error("The bit " + bit.meaning + " of " + field.name + " has two boxes");
     if (std::find(fields_.begin(), fields_.end(), &field) == fields_.end())

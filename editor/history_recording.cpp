@@ -2,6 +2,7 @@
 
 #include "editor/message_boxes.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 #include "history/job_content.h"
 #include "model/image_codec.h"
 
@@ -11,8 +12,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The window's own settings: ~/.config/morvel/morvel-loader.conf on Linux.
 QSettings WindowSettings()

@@ -3,6 +3,7 @@
 #include "editor/history_recording.h"
 #include "editor/message_boxes.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 #include "history/job_content.h"
 
 #include <QCheckBox>
@@ -27,13 +28,11 @@ namespace morvel {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-constexpr int kColumns = int(std::size(window_text::kHistoryColumns));
+constexpr int kHistoryColumnCount = int(std::size(window_text::kHistoryColumns));
 // The list follows the search box this long after the last key.
 constexpr int kSearchDelayMs = 150;
-constexpr int kWindowWidth = 1120;
-constexpr int kWindowHeight = 620;
+constexpr int kHistoryWindowWidth = 1120;
+constexpr int kHistoryWindowHeight = 620;
 constexpr int kTableWidth = 740;
 constexpr int kDetailWidth = 380;
 constexpr int kRowPadding = 6;
@@ -101,7 +100,7 @@ int JobTableModel::rowCount(const QModelIndex& parent) const
 
 int JobTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : kHistoryColumnCount;
 }
 
 QVariant JobTableModel::data(const QModelIndex& index, int role) const
@@ -128,7 +127,7 @@ QVariant JobTableModel::data(const QModelIndex& index, int role) const
 
 QVariant JobTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kHistoryColumnCount)
         return {};
     return Text(window_text::kHistoryColumns[section]);
 }
@@ -138,7 +137,7 @@ HistoryWindow::HistoryWindow(HistoryAccess& history, MessageBoxes& boxes, Action
 {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(Text(window_text::kHistoryTitle));
-    resize(kWindowWidth, kWindowHeight);
+    resize(kHistoryWindowWidth, kHistoryWindowHeight);
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("HistorySearch"));

@@ -2,6 +2,7 @@
 
 #include "editor/message_boxes.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +17,6 @@ namespace morvel {
 namespace {
 
 constexpr int kTimeRole = Qt::UserRole + 1;
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QAction* AddAction(QWidget& owner, const char* name, const char* caption)
 {

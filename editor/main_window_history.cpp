@@ -12,6 +12,7 @@
 #include "editor/shop_status.h"
 #include "editor/verification_dialog.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 #include "history/history_texts.h"
 #include "history/job_content.h"
 
@@ -22,8 +23,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // "job 1a2b3c4d of 2026-12-13 10:00", as the title and the reports name a job.
 QString JobName(const history::Job& job)

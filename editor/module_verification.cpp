@@ -5,6 +5,7 @@
 #include "editor/verification_dialog.h"
 #include "editor/window_texts.h"
 #include "fields/settings_comparison.h"
+#include "fields/utf8_text.h"
 #include "link/protocol.h"
 #include "model/image_codec.h"
 
@@ -19,8 +20,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString FailedCount(std::size_t count)
 {

@@ -2,6 +2,7 @@
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "fields/utf8_text.h"
 #include "model/field_catalogue.h"
 #include "model/record_offsets.h"
 #include "widgets/limited_edit.h"
@@ -25,10 +26,8 @@ namespace morvel {
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 // The caption of the group a field stands in (the outermost).
-QString GroupOf(const FieldInfo& field) { return Q(field.groups.front()); }
+QString GroupOf(const FieldInfo& field) { return Text(field.groups.front()); }
 
 // A spin edit with its unit label behind it, as one row's field; `caption`, in front of the
 // row, names the field.
@@ -129,7 +128,7 @@ QGroupBox* BuildClipFamily(FieldControls& controls, QWidget& parent, const char*
 {
     std::vector<std::string> ownGroup = clipFlags.groups;
     ownGroup.push_back(clipFlags.label);
-    auto* box = NewGroupBox(&parent, boxName, Q(clipFlags.label));
+    auto* box = NewGroupBox(&parent, boxName, Text(clipFlags.label));
     auto* column = Compact(new QVBoxLayout(box));
     column->setSpacing(1);
     column->setContentsMargins(4, 2, 2, 2);
@@ -218,13 +217,13 @@ QWidget* BuildBasicPage(FieldControls& controls)
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
     // Group boxes in focus order; the first bears the page's title.
-    auto* basic = NewGroupBox(page, "GroupBox2", Q(std::string(PageTitle(WindowPage::Basic))));
+    auto* basic = NewGroupBox(page, "GroupBox2", Text(std::string(PageTitle(WindowPage::Basic))));
     BuildBasicGroup(controls, *basic);
     auto* smsSettings = NewGroupBox(page, "GroupBox7", GroupOf(RequireField("SmsConfirmTime")));
     BuildSmsSettingsGroup(controls, *smsSettings);
     auto* report = NewGroupBox(page, "GroupBox10", GroupOf(RequireField("ReportPeriod")));
     BuildReportGroup(controls, *report);
-    auto* unidentified = NewGroupBox(page, "GroupBox12", Q(clipUser.Bit(forwardBit)->groups.front()));
+    auto* unidentified = NewGroupBox(page, "GroupBox12", Text(clipUser.Bit(forwardBit)->groups.front()));
     BuildUnidentifiedSmsGroup(controls, *unidentified, clipUser, forwardBit);
     auto* smsProgramming = NewGroupBox(page, "GroupBox6", GroupOf(RequireField("SmsAccessCode")));
     BuildSmsProgrammingGroup(controls, *smsProgramming);

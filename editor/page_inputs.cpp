@@ -2,6 +2,7 @@
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "fields/utf8_text.h"
 #include "model/field_catalogue.h"
 #include "model/setting_counts.h"
 #include "widgets/limited_edit.h"
@@ -21,16 +22,14 @@ constexpr int kRowsPerBand = 3;  // edge 1, edge 2, separator
 
 enum Column { kRowLabel, kReactionTime, kBlockTime, kReactionButton, kNotifyButton, kSmsText };
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 // The column headers are the labels of the first input's fields.
 void AddHeader(QWidget* area, QGridLayout& grid)
 {
-    grid.addWidget(NewTwoLineHeader(area, Q(RequireField("ReactionTime", 1).label)), 0, kReactionTime);
-    grid.addWidget(NewTwoLineHeader(area, Q(RequireField("InputBlockTime", 1).label)), 0, kBlockTime);
-    grid.addWidget(NewHeader(area, Q(RequireField("InputOutputReaction", 1, 1).label)), 0, kReactionButton);
-    grid.addWidget(NewHeader(area, Q(RequireField("InputNotification", 1, 1).label)), 0, kNotifyButton);
-    grid.addWidget(NewHeader(area, Q(RequireField("InputText", 1, 1).label)), 0, kSmsText);
+    grid.addWidget(NewTwoLineHeader(area, Text(RequireField("ReactionTime", 1).label)), 0, kReactionTime);
+    grid.addWidget(NewTwoLineHeader(area, Text(RequireField("InputBlockTime", 1).label)), 0, kBlockTime);
+    grid.addWidget(NewHeader(area, Text(RequireField("InputOutputReaction", 1, 1).label)), 0, kReactionButton);
+    grid.addWidget(NewHeader(area, Text(RequireField("InputNotification", 1, 1).label)), 0, kNotifyButton);
+    grid.addWidget(NewHeader(area, Text(RequireField("InputText", 1, 1).label)), 0, kSmsText);
 }
 
 // One band: the row label and the two time fields between the two edge lines. Created in
@@ -41,12 +40,12 @@ void AddBand(FieldControls& controls, QWidget* area, QGridLayout& grid, int inpu
     const int top = 1 + (input - 1) * kRowsPerBand;
     const FieldInfo& reactionTimeField = RequireField("ReactionTime", input);
     const FieldInfo& blockTimeField = RequireField("InputBlockTime", input);
-    const QString rowCaption = Q(RequireField("InputText", input, 1).row);
+    const QString rowCaption = Text(RequireField("InputText", input, 1).row);
     grid.addWidget(NewLabel(area, rowCaption), top, kRowLabel, 2, 1);
     auto& reactionTime = controls.NewSpinEdit(reactionTimeField, area);
     auto& blockTime = controls.NewSpinEdit(blockTimeField, area);
-    NameField(reactionTime, {rowCaption, Q(reactionTimeField.label)});
-    NameField(blockTime, {rowCaption, Q(blockTimeField.label)});
+    NameField(reactionTime, {rowCaption, Text(reactionTimeField.label)});
+    NameField(blockTime, {rowCaption, Text(blockTimeField.label)});
     grid.addWidget(&reactionTime, top, kReactionTime, 2, 1, Qt::AlignCenter);
     grid.addWidget(&blockTime, top, kBlockTime, 2, 1, Qt::AlignCenter);
     for (int edge = 1; edge <= kEdgeCount; ++edge) {
@@ -55,7 +54,7 @@ void AddBand(FieldControls& controls, QWidget* area, QGridLayout& grid, int inpu
         grid.addWidget(&controls.NewButton(RequireField("InputOutputReaction", input, edge), area), row, kReactionButton);
         grid.addWidget(&controls.NewButton(RequireField("InputNotification", input, edge), area), row, kNotifyButton);
         auto& text = controls.NewEdit(textField, area);
-        NameField(text, {rowCaption, Q(textField.edge), Q(textField.label)});
+        NameField(text, {rowCaption, Text(textField.edge), Text(textField.label)});
         grid.addWidget(&text, row, kSmsText);
     }
     if (input < kInputCount)

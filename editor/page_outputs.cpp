@@ -2,6 +2,7 @@
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "fields/utf8_text.h"
 #include "model/field_catalogue.h"
 #include "model/setting_counts.h"
 #include "widgets/limited_edit.h"
@@ -21,8 +22,6 @@ namespace morvel {
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 // One output's group: its option for SMS control with the two codes it governs, its option for
 // the automatic switch-off with the time it governs. Each option's box stands in front of the
 // fields it governs.
@@ -32,7 +31,7 @@ QGroupBox* BuildOutputGroup(FieldControls& controls, QWidget* page, const char* 
     const FieldInfo& enableCodeField = RequireField("EnableCode", output);
     const FieldInfo& disableCodeField = RequireField("DisableCode", output);
     const FieldInfo& offTimerField = RequireField("OutputOffTime", output);
-    auto* box = NewGroupBox(page, boxName, Q(offTimerField.groups.front()));
+    auto* box = NewGroupBox(page, boxName, Text(offTimerField.groups.front()));
     auto& smsFlag = controls.NewBox(flags, enableCodeField.Governor()->mask, box);
     auto& enableCode = controls.NewEdit(enableCodeField, box);
     auto& disableCode = controls.NewEdit(disableCodeField, box);
@@ -74,15 +73,15 @@ QGroupBox* BuildConfirmationGroup(FieldControls& controls, QWidget* page)
             confirmations.push_back(special);
     }
     const FieldInfo& first = RequireField("SpecialNotification", confirmations.front(), 1);
-    auto* box = NewGroupBox(page, "GroupBox11", Q(first.groups.front()));
+    auto* box = NewGroupBox(page, "GroupBox11", Text(first.groups.front()));
     auto* grid = Compact(new QGridLayout(box));
     grid->setVerticalSpacing(2);
-    const QString textHeader = Q(RequireField("SpecialText", confirmations.front(), 1).label);
-    grid->addWidget(NewHeader(box, Q(first.label)), 0, 1);
+    const QString textHeader = Text(RequireField("SpecialText", confirmations.front(), 1).label);
+    grid->addWidget(NewHeader(box, Text(first.label)), 0, 1);
     grid->addWidget(NewHeader(box, textHeader), 0, 2);
     int row = 1;
     for (int special : confirmations) {
-        const QString rowCaption = Q(RequireField("SpecialNotification", special, 1).row);
+        const QString rowCaption = Text(RequireField("SpecialNotification", special, 1).row);
         grid->addWidget(NewLabel(box, rowCaption), row, 0, 2, 1);
         for (int edge = 1; edge <= kEdgeCount; ++edge) {
             auto& button = controls.NewButton(RequireField("SpecialNotification", special, edge), box);

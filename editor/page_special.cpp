@@ -2,6 +2,7 @@
 #include "editor/page_builder.h"
 #include "editor/page_metrics.h"
 #include "editor/pages.h"
+#include "fields/utf8_text.h"
 #include "model/field_catalogue.h"
 #include "model/setting_counts.h"
 #include "widgets/limited_edit.h"
@@ -16,9 +17,10 @@ namespace morvel {
 
 namespace {
 
+// The grid's columns; the Inputs page has columns of the same names at other places.
+namespace special_grid {
 enum Column { kRowLabel, kReactionButton, kNotifyButton, kSmsText };
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+}
 
 // The special entries this page shows: the HIJACK input and the Arm/Disarm input.
 std::vector<int> SpecialInputs()
@@ -35,6 +37,7 @@ std::vector<int> SpecialInputs()
 
 QWidget* BuildSpecialPage(FieldControls& controls)
 {
+    using enum special_grid::Column;
     // The reaction buttons are direct children of the page.
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet4"));
@@ -44,9 +47,9 @@ QWidget* BuildSpecialPage(FieldControls& controls)
     grid->setVerticalSpacing(2);
     const std::vector<int> inputs = SpecialInputs();
     // The column headers are the labels of the first input's fields.
-    grid->addWidget(NewHeader(page, Q(RequireField("SpecialOutputReaction", inputs.front(), 1).label)), 0, kReactionButton);
-    grid->addWidget(NewHeader(page, Q(RequireField("SpecialNotification", inputs.front(), 1).label)), 0, kNotifyButton);
-    grid->addWidget(NewHeader(page, Q(RequireField("SpecialText", inputs.front(), 1).label)), 0, kSmsText);
+    grid->addWidget(NewHeader(page, Text(RequireField("SpecialOutputReaction", inputs.front(), 1).label)), 0, kReactionButton);
+    grid->addWidget(NewHeader(page, Text(RequireField("SpecialNotification", inputs.front(), 1).label)), 0, kNotifyButton);
+    grid->addWidget(NewHeader(page, Text(RequireField("SpecialText", inputs.front(), 1).label)), 0, kSmsText);
 
     int row = 1;
     for (int special : inputs) {
@@ -55,14 +58,14 @@ QWidget* BuildSpecialPage(FieldControls& controls)
         for (int edge = 1; edge <= kEdgeCount; ++edge) {
             const FieldInfo& textField = RequireField("SpecialText", special, edge);
             if (edge == 1)
-                grid->addWidget(NewLabel(page, Q(textField.row)), row, kRowLabel);
+                grid->addWidget(NewLabel(page, Text(textField.row)), row, kRowLabel);
             grid->addWidget(&controls.NewButton(RequireField("SpecialOutputReaction", special, edge), page), row,
                             kReactionButton);
             grid->addWidget(&controls.NewButton(RequireField("SpecialNotification", special, edge), page), row,
                             kNotifyButton);
             auto& text = controls.NewEdit(textField, page);
             // No label of its own: the input, the edge and the column name it.
-            NameField(text, {Q(textField.row), Q(textField.edge), Q(textField.label)});
+            NameField(text, {Text(textField.row), Text(textField.edge), Text(textField.label)});
             grid->addWidget(&text, row, kSmsText);
             ++row;
         }

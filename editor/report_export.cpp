@@ -1,6 +1,7 @@
 #include "editor/report_export.h"
 
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 #include "report/report_builder.h"
 #include "report/report_file.h"
 #include "report/report_texts.h"
@@ -18,14 +19,12 @@ namespace morvel {
 
 namespace {
 
-QString T(const char* text) { return QString::fromUtf8(text); }
-
 constexpr const char* kShowCodesBox = "ReportShowCodes";
 constexpr const char* kChangedOnlyBox = "ReportChangedOnly";
 
 void AddCheckBox(QFileDialog& dialog, const char* name, const char* caption)
 {
-    auto* box = new QCheckBox(T(caption), &dialog);
+    auto* box = new QCheckBox(Text(caption), &dialog);
     box->setObjectName(QString::fromLatin1(name));
     // The widget dialog lays itself out on a grid; the boxes go in a row of their own under it.
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
@@ -35,20 +34,20 @@ void AddCheckBox(QFileDialog& dialog, const char* name, const char* caption)
 // The file name's extension follows the filter the operator picks.
 void FollowFilter(QFileDialog& dialog, const QString& filter)
 {
-    dialog.setDefaultSuffix(filter == T(window_text::kReportHtmlFilter) ? QStringLiteral("html") : QStringLiteral("pdf"));
+    dialog.setDefaultSuffix(filter == Text(window_text::kReportHtmlFilter) ? QStringLiteral("html") : QStringLiteral("pdf"));
 }
 
 } // namespace
 
 std::unique_ptr<QFileDialog> NewReportFileDialog(QWidget* parent, const QString& proposedName)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, T(window_text::kReportDialogTitle));
+    auto dialog = std::make_unique<QFileDialog>(parent, Text(window_text::kReportDialogTitle));
     dialog->setObjectName(QStringLiteral("ReportDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog); // the check boxes need the widget dialog
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({T(window_text::kReportPdfFilter), T(window_text::kReportHtmlFilter)});
-    FollowFilter(*dialog, T(window_text::kReportPdfFilter));
+    dialog->setNameFilters({Text(window_text::kReportPdfFilter), Text(window_text::kReportHtmlFilter)});
+    FollowFilter(*dialog, Text(window_text::kReportPdfFilter));
     QFileDialog* shown = dialog.get();
     QObject::connect(shown, &QFileDialog::filterSelected, shown,
                      [shown](const QString& filter) { FollowFilter(*shown, filter); });
@@ -87,7 +86,7 @@ std::optional<FileError> WriteEditorReport(const TSettingsRecord& record, const 
     const std::optional<ReportFormat> format = ReportFormatFor(choice.fileName);
     if (!format)
         return FileError{report_text::kUnknownFormat, {}};
-    const ReportSource header{source, T(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
+    const ReportSource header{source, Text(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
                               QDateTime::currentDateTime(), verdict};
     const ReportDocument report = BuildReport(record, notes, header, choice.options);
     return WriteReportFile(report, *format, std::filesystem::path(QFile::encodeName(choice.fileName).toStdString()));
@@ -99,7 +98,7 @@ std::optional<FileError> WriteJobReport(const TSettingsRecord& record, const TUs
     const std::optional<ReportFormat> format = ReportFormatFor(choice.fileName);
     if (!format)
         return FileError{report_text::kUnknownFormat, {}};
-    const ReportSource source{sourceName, T(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
+    const ReportSource source{sourceName, Text(window_text::kReportProgram).arg(QStringLiteral(MORVEL_VERSION)),
                               QDateTime::currentDateTime(), std::nullopt};
     const ReportDocument report = BuildReport(record, notes, source, choice.options);
     return WriteReportFile(report, *format, std::filesystem::path(QFile::encodeName(choice.fileName).toStdString()));

@@ -1,6 +1,7 @@
 #include "editor/run_status.h"
 
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 #include "link/protocol.h"
 #include "link/run_timer.h"
 #include "link/timeout_step.h"
@@ -12,8 +13,6 @@ namespace morvel {
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(250);
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString Command(std::string_view command)
 {

@@ -3,6 +3,7 @@
 #include "editor/history_recording.h"
 #include "editor/message_boxes.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 
 #include <QAction>
 #include <QDialog>
@@ -18,8 +19,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The first sync waits this long after start-up, so that it never competes with the first paint.
 constexpr int kFirstSyncDelayMs = 1000;

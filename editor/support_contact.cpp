@@ -3,6 +3,7 @@
 #include "editor/about_box.h"
 #include "editor/contact_info.h"
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -17,8 +18,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Wide enough for the subject and the system's name on one line each.
 constexpr int kMessageColumns = 60;

@@ -1,6 +1,7 @@
 #include "editor/unsaved_changes.h"
 
 #include "editor/window_texts.h"
+#include "fields/utf8_text.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -9,8 +10,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QPushButton* AddButton(QMessageBox& box, const char* name, const char* caption, QMessageBox::ButtonRole role)
 {

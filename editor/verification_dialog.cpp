@@ -2,6 +2,7 @@
 
 #include "editor/window_texts.h"
 #include "fields/field_text.h"
+#include "fields/utf8_text.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -16,13 +17,11 @@ namespace morvel {
 
 namespace {
 
-constexpr int kColumns = 3;
+constexpr int kComparisonColumns = 3;
 // The text "Copy as text" takes from a cell that shows another.
 constexpr int kCopiedText = Qt::UserRole;
 constexpr int kDialogWidth = 820;
 constexpr int kDialogHeight = 360;
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QTableWidgetItem* Cell(const std::string& utf8)
 {
@@ -59,7 +58,7 @@ QTableWidgetItem* ValueCell(const FieldDifference& difference, const std::string
 VerificationDialog::VerificationDialog(QWidget* parent)
     : QDialog(parent)
     , verdict_(new QLabel(this))
-    , table_(new QTableWidget(0, kColumns, this))
+    , table_(new QTableWidget(0, kComparisonColumns, this))
     , copy_(new QPushButton(Text(window_text::kCopyTable), this))
 {
     setObjectName(QStringLiteral("VerificationReport"));
@@ -73,7 +72,7 @@ VerificationDialog::VerificationDialog(QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // The place takes what the two values leave; long places wrap onto a second line.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < kColumns; ++column)
+    for (int column = 1; column < kComparisonColumns; ++column)
         table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     copy_->setObjectName(QStringLiteral("CopyTable"));
     connect(copy_, &QPushButton::clicked, this, &VerificationDialog::CopyTable);
@@ -127,12 +126,12 @@ QString VerificationDialog::TableText() const
 {
     QStringList lines;
     QStringList header;
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < kComparisonColumns; ++column)
         header << table_->horizontalHeaderItem(column)->text();
     lines << header.join(u'\t');
     for (int row = 0; row < table_->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kComparisonColumns; ++column) {
             const QTableWidgetItem* item = table_->item(row, column);
             const QVariant copied = item->data(kCopiedText);
             cells << (copied.isValid() ? copied.toString() : item->text().replace(u'\n', QStringLiteral("; ")));

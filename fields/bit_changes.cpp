@@ -18,7 +18,6 @@ namespace text = change_text;
 
 constexpr std::uint8_t kInactive = record_offset::kReactionInactive;
 constexpr std::uint8_t kDialogBits = 0x7F; // the reaction bits besides "inactive"
-constexpr QChar kListSeparator = u',';
 
 // Bits with a box of their own elsewhere in the window (the "exit time" box for bit 0 of the
 // Arm/Disarm input's second edge): they are set after the dialog's byte is stored.

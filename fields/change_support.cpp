@@ -7,9 +7,6 @@ namespace morvel::change_detail {
 
 namespace {
 
-constexpr QChar kListSeparator = u',';
-constexpr QChar kPlus = u'+';
-
 const FieldBit* BitOf(const FieldInfo& field, std::uint8_t mask)
 {
     const auto found = std::find_if(field.bits.begin(), field.bits.end(), [mask](const FieldBit& b) { return b.mask == mask; });

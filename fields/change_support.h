@@ -13,6 +13,10 @@
 // text_changes.cpp, changes_json.cpp): the messages' texts, option names, numbers as given.
 namespace morvel::change_detail {
 
+// The separator of names given as one text ("siren,output 1"), and the plus sign.
+inline constexpr QChar kListSeparator = u',';
+inline constexpr QChar kPlus = u'+';
+
 // A problem with the value, or nothing.
 using Problem = std::optional<std::string>;
 

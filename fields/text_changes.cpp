@@ -14,7 +14,6 @@ namespace text = change_text;
 constexpr QChar kTab = u'\t';
 constexpr QChar kLineFeed = u'\n';
 constexpr QChar kCarriageReturn = u'\r';
-constexpr QChar kPlus = u'+';
 constexpr QChar kMinus = u'-';
 
 // A memo's line breaks as the notes block stores them: CR LF, whichever break was given.

@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "fields/utf8_text.h"
 #include "history/history_schema.h"
 #include "history/history_texts.h"
 #include "history/job_content.h"
@@ -42,8 +43,6 @@ const QString kJobColumns = QStringLiteral(
     "j.id, j.uuid, j.kind, j.outcome, j.message, j.started_at, j.ended_at, j.port, j.adapter, j.adapter_serial,"
     " j.tool, j.tool_version, j.host, j.user_name, j.file_name, j.first_name, j.first_number, j.deleted_at,"
     " j.batch_id, j.batch_row, j.batch_meta");
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // "2025-03-01T09:15:00.250Z", as Timestamp() writes it, read field by field: a list of thousands
 // of jobs reads two a job. Anything else goes through the general parser.

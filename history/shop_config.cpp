@@ -1,5 +1,6 @@
 #include "history/shop_config.h"
 
+#include "fields/utf8_text.h"
 #include "history/history_texts.h"
 
 #include <QDir>
@@ -11,8 +12,6 @@
 namespace morvel::history {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // window's worker thread ends as soon as it is told to, even while the server does not answer.
 #include "history/shop_server.h"
 
+#include "fields/utf8_text.h"
 #include "history/history_texts.h"
 #include "history/shop_schema.h"
 
@@ -17,8 +18,6 @@
 namespace morvel::history {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // How long one wait lasts before the stop flag is looked at again.
 constexpr int kWaitSliceMs = 100;

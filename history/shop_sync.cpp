@@ -1,13 +1,12 @@
 #include "history/shop_sync.h"
 
+#include "fields/utf8_text.h"
 #include "history/history_texts.h"
 #include "history/shop_schema.h"
 
 namespace morvel::history {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 ShopError FromHistory(const HistoryError& error)
 {

@@ -1,5 +1,6 @@
 #include "link/module_link.h"
 
+#include "fields/utf8_text.h"
 #include "link/info_list.h"
 #include "link/link_texts.h"
 #include "link/programming_checks.h"
@@ -22,11 +23,6 @@ bool IsFrameAcknowledgement(const std::string& text)
 {
     const std::size_t stop = text.find(protocol::kStop);
     return stop != std::string::npos && stop > 0;
-}
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "link/open_failure_hint.h"
 
+#include "fields/utf8_text.h"
 #include "link/link_texts.h"
 
 #include <QDir>
@@ -39,11 +40,6 @@ const QStringList kAdministratorsGroups = {
     QStringLiteral("root"), QStringLiteral("sudo"),  QStringLiteral("wheel"), QStringLiteral("admin"),
     QStringLiteral("adm"),  QStringLiteral("staff"), QStringLiteral("disk"),  QStringLiteral("kmem"),
     QStringLiteral("shadow")};
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The name lock files carry for a device: its path below /dev with '/' made '_'
 // ("ttyUSB0", "pts_3"), or the whole path for a device elsewhere.

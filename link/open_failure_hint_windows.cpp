@@ -1,5 +1,6 @@
 #include "link/open_failure_hint.h"
 
+#include "fields/utf8_text.h"
 #include "link/link_texts.h"
 
 #include <windows.h>
@@ -9,11 +10,6 @@ namespace morvel {
 namespace {
 
 const QString kDevicePrefix = QStringLiteral("\\\\.\\");
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 bool IsMissingPort(int error)
 {

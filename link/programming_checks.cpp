@@ -1,5 +1,6 @@
 #include "link/programming_checks.h"
 
+#include "fields/utf8_text.h"
 #include "link/link_texts.h"
 #include "model/field_catalogue.h"
 #include "model/image_codec.h"
@@ -11,11 +12,6 @@
 namespace morvel {
 
 namespace {
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString DoesNotFit(const QString& field)
 {

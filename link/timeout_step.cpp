@@ -1,5 +1,6 @@
 #include "link/timeout_step.h"
 
+#include "fields/utf8_text.h"
 #include "link/link_texts.h"
 #include "link/module_link.h"
 #include "link/protocol.h"
@@ -13,11 +14,6 @@ namespace {
 
 // A reply no rule accepted is shown by at most its last this many bytes.
 constexpr std::size_t kShownReplyBytes = 40;
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString Command(std::string_view command)
 {

@@ -1,6 +1,7 @@
 #include "model/file_replace.h"
 
 #include "model/model_texts.h"
+#include "model/system_reason.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,11 +19,6 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;      // narrowed by the umask, as for any new file
 constexpr int kTemporaryNameAttempts = 16; // a clash of random names is practically impossible
-
-std::string SystemReason(int error)
-{
-    return std::generic_category().message(error);
-}
 
 FileError CannotCreate(const std::filesystem::path& file, int error)
 {

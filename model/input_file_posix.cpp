@@ -1,6 +1,7 @@
 #include "model/input_file.h"
 
 #include "model/model_texts.h"
+#include "model/system_reason.h"
 
 #include <cerrno>
 #include <system_error>
@@ -14,12 +15,6 @@ namespace morvel {
 namespace {
 
 constexpr std::intptr_t kClosed = -1;
-
-std::string SystemReason(int error)
-{
-    return std::generic_category().message(error);
-}
-
 
 // Why a name that is not a regular file is not read; null for a regular file. A directory is
 // the system's own EISDIR.

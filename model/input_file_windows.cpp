@@ -1,6 +1,7 @@
 #include "model/input_file.h"
 
 #include "model/model_texts.h"
+#include "model/system_reason.h"
 #include "model/win32_text.h"
 
 #include <cerrno>
@@ -26,7 +27,7 @@ InputFile::InputFile(const std::filesystem::path& file)
     // permissions; say what it is instead.
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        openError_ = std::generic_category().message(EISDIR);
+        openError_ = SystemReason(EISDIR);
         return;
     }
     const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

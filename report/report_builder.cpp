@@ -1,5 +1,6 @@
 #include "report/report_builder.h"
 
+#include "fields/utf8_text.h"
 #include "model/field_catalogue.h"
 #include "model/record_offsets.h"
 #include "model/sms_centres.h"
@@ -17,8 +18,6 @@ namespace {
 namespace ro = record_offset;
 namespace text = report_text;
 
-QString T(const char* text) { return QString::fromUtf8(text); }
-
 std::string Indexed(std::string_view name, int first)
 {
     return std::string(name) + "[" + std::to_string(first) + "]";
@@ -29,7 +28,7 @@ std::string Indexed(std::string_view name, int first, int second)
     return Indexed(name, first) + "[" + std::to_string(second) + "]";
 }
 
-QString Quoted(const QString& value) { return T(text::kQuoted).arg(value); }
+QString Quoted(const QString& value) { return Text(text::kQuoted).arg(value); }
 
 // A catalogue caption as a label: "Special entry 4, ...".
 QString Capitalised(const std::string& caption)
@@ -44,8 +43,8 @@ QString Capitalised(const std::string& caption)
 QString QuotedOrEmpty(const QString& value) { return value.isEmpty() ? QString() : Quoted(value); }
 
 // Tenths of a second and tens of seconds, as the input timers count them.
-QString Tenths(int value) { return T(text::kSeconds).arg(QString::number(value / 10.0)); }
-QString Seconds(int value) { return T(text::kSeconds).arg(value); }
+QString Tenths(int value) { return Text(text::kSeconds).arg(QString::number(value / 10.0)); }
+QString Seconds(int value) { return Text(text::kSeconds).arg(value); }
 
 // The three fields of one edge of an input or special input.
 struct EdgeFields {
@@ -125,8 +124,8 @@ QString Builder::Code(std::string_view name) const
 {
     const QString code = fields_.Text(name);
     if (code.isEmpty())
-        return T(text::kNotSet);
-    return options_.codes == ReportCodes::Shown ? code : T(text::kHiddenCode);
+        return Text(text::kNotSet);
+    return options_.codes == ReportCodes::Shown ? code : Text(text::kHiddenCode);
 }
 
 // Reserved bytes reach neither the window nor the module; every other field counts.
@@ -141,7 +140,7 @@ bool Builder::NothingSet() const
 
 ReportSection Builder::Users() const
 {
-    ReportTable table{{T(text::kUser), T(text::kPhoneNumber), T(text::kName), T(text::kNotes)}, {8, 20, 30, 42}, {}};
+    ReportTable table{{Text(text::kUser), Text(text::kPhoneNumber), Text(text::kName), Text(text::kNotes)}, {8, 20, 30, 42}, {}};
     for (int user = 1; user <= ro::kUserCount; ++user) {
         const QString number = users_.Number(user);
         const QString name = fields_.Text("UserNote[" + std::to_string(user) + "].Name");
@@ -149,26 +148,26 @@ ReportSection Builder::Users() const
         if (!number.isEmpty() || !name.isEmpty() || !notes.isEmpty())
             table.rows.push_back({QString::number(user), number, name, notes});
     }
-    ReportSection section{T(text::kUsers), {}};
+    ReportSection section{Text(text::kUsers), {}};
     if (!table.rows.empty())
         section.blocks.push_back(table);
     else if (options_.scope == ReportScope::Everything)
-        section.blocks.push_back(ReportParagraph{T(text::kNoUser)});
+        section.blocks.push_back(ReportParagraph{Text(text::kNoUser)});
     return section;
 }
 
 ReportSection Builder::Basic() const
 {
     ReportFacts facts;
-    const auto add = [&facts](const char* label, const QString& value) { facts.facts.push_back({T(label), value}); };
+    const auto add = [&facts](const char* label, const QString& value) { facts.facts.push_back({Text(label), value}); };
     if (Listed({"SimPin"}))
         add(text::kSimPin, Code("SimPin"));
     if (Listed({"SmsCentre"})) {
         const QString centre = fields_.Text("SmsCentre");
-        QString shown = centre.isEmpty() ? T(text::kNotSet) : T(text::kOwnCentre).arg(centre);
+        QString shown = centre.isEmpty() ? Text(text::kNotSet) : Text(text::kOwnCentre).arg(centre);
         for (const SmsCentrePreset& preset : kSmsCentrePresets) {
             if (!centre.isEmpty() && centre == QLatin1String(preset.number))
-                shown = T(text::kPresetCentre).arg(centre, QLatin1String(preset.entry));
+                shown = Text(text::kPresetCentre).arg(centre, QLatin1String(preset.entry));
         }
         add(text::kSmsCentre, shown);
     }
@@ -177,13 +176,13 @@ ReportSection Builder::Basic() const
     if (Listed({"SmsSendTries"}))
         add(text::kSendTries, QString::number(fields_.Byte("SmsSendTries")));
     if (ListedBits("Flags", ro::kFlagPeriodicReport) || Listed({"ReportPeriod"})) {
-        const QString every = T(text::kHours).arg(fields_.Byte("ReportPeriod"));
+        const QString every = Text(text::kHours).arg(fields_.Byte("ReportPeriod"));
         add(text::kPeriodicReport, BitSet("Flags", ro::kFlagPeriodicReport)
-                                       ? T(text::kReportEvery).arg(every, users_.Recipient(1))
-                                       : T(text::kOff));
+                                       ? Text(text::kReportEvery).arg(every, users_.Recipient(1))
+                                       : Text(text::kOff));
     }
     if (Listed({"ClipRejectTime", "CallTime"}))
-        add(text::kCalls, T(text::kCallTimes).arg(Seconds(fields_.Byte("ClipRejectTime")), Seconds(fields_.Byte("CallTime"))));
+        add(text::kCalls, Text(text::kCallTimes).arg(Seconds(fields_.Byte("ClipRejectTime")), Seconds(fields_.Byte("CallTime"))));
     constexpr std::uint8_t kCallOptions = std::uint8_t(~ro::kClipForwardUnknownSms);
     if (ListedBits("ClipUserFlags", kCallOptions))
         add(text::kCallFromUser, CallWords(fields_.Byte("ClipUserFlags") & kCallOptions, users_));
@@ -191,13 +190,13 @@ ReportSection Builder::Basic() const
         add(text::kCallFromUnknown, CallWords(fields_.Byte("ClipUnknownFlags") & kCallOptions, users_));
     if (ListedBits("ClipUserFlags", ro::kClipForwardUnknownSms))
         add(text::kUnidentifiedSms, BitSet("ClipUserFlags", ro::kClipForwardUnknownSms)
-                                        ? T(text::kForwardedTo).arg(users_.Recipient(1))
-                                        : T(text::kNotForwarded));
+                                        ? Text(text::kForwardedTo).arg(users_.Recipient(1))
+                                        : Text(text::kNotForwarded));
     if (ListedBits("Flags", ro::kFlagSmsProgramming) || Listed({"SmsAccessCode"})) {
-        QString programming = T(text::kOff);
+        QString programming = Text(text::kOff);
         if (BitSet("Flags", ro::kFlagSmsProgramming))
-            programming = fields_.Text("SmsAccessCode").isEmpty() ? T(text::kSmsProgrammingNoCode)
-                                                                  : T(text::kSmsProgrammingOn).arg(Code("SmsAccessCode"));
+            programming = fields_.Text("SmsAccessCode").isEmpty() ? Text(text::kSmsProgrammingNoCode)
+                                                                  : Text(text::kSmsProgrammingOn).arg(Code("SmsAccessCode"));
         add(text::kSmsProgramming, programming);
     }
     if (Listed({"EntryTime"}))
@@ -208,9 +207,9 @@ ReportSection Builder::Basic() const
         add(text::kSirenTime, Seconds(fields_.Byte("SirenTime")));
     const std::string armDisarmEdge2 = Indexed("SpecialOutputReaction", ro::kSpecialArmDisarm, 2);
     if (ListedBits(armDisarmEdge2, ro::kReactionDelayed))
-        add(text::kExitTimeFunction, T(BitSet(armDisarmEdge2, ro::kReactionDelayed) ? text::kOn : text::kOff));
+        add(text::kExitTimeFunction, Text(BitSet(armDisarmEdge2, ro::kReactionDelayed) ? text::kOn : text::kOff));
 
-    ReportSection section{T(text::kBasic), {}};
+    ReportSection section{Text(text::kBasic), {}};
     if (!facts.facts.empty())
         section.blocks.push_back(facts);
     return section;
@@ -240,7 +239,7 @@ QStringList Builder::EdgeRow(const EdgeFields& edge) const
 
 void Builder::AddEdges(const std::vector<EdgeFields>& edges, std::vector<ReportBlock>& blocks, const char* noneActive) const
 {
-    ReportTable table{{T(text::kInput), T(text::kEdge), T(text::kOutputsColumn), T(text::kInforms), T(text::kSmsText)},
+    ReportTable table{{Text(text::kInput), Text(text::kEdge), Text(text::kOutputsColumn), Text(text::kInforms), Text(text::kSmsText)},
                       {14, 16, 18, 30, 22}, {}};
     QStringList inactive;
     for (std::size_t i = 0; i < edges.size(); i += 2) {
@@ -250,11 +249,11 @@ void Builder::AddEdges(const std::vector<EdgeFields>& edges, std::vector<ReportB
         const FieldInfo& second = fields_.Field(edges[i + 1].reaction);
         const QString row = QString::fromStdString(first.row);
         if (firstIdle && secondIdle)
-            inactive << T(text::kBothEdges).arg(row);
+            inactive << Text(text::kBothEdges).arg(row);
         else if (firstIdle)
-            inactive << T(text::kOneEdge).arg(row, QString::fromStdString(first.edge));
+            inactive << Text(text::kOneEdge).arg(row, QString::fromStdString(first.edge));
         else if (secondIdle)
-            inactive << T(text::kOneEdge).arg(row, QString::fromStdString(second.edge));
+            inactive << Text(text::kOneEdge).arg(row, QString::fromStdString(second.edge));
         if (!firstIdle)
             table.rows.push_back(EdgeRow(edges[i]));
         if (!secondIdle)
@@ -262,12 +261,12 @@ void Builder::AddEdges(const std::vector<EdgeFields>& edges, std::vector<ReportB
     }
     if (table.rows.empty()) {
         if (options_.scope == ReportScope::Everything)
-            blocks.push_back(ReportParagraph{T(noneActive)});
+            blocks.push_back(ReportParagraph{Text(noneActive)});
         return;
     }
     blocks.push_back(table);
     if (!inactive.isEmpty() && options_.scope == ReportScope::Everything)
-        blocks.push_back(ReportParagraph{T(text::kInactiveEdges).arg(inactive.join(T(text::kEdgeSeparator)))});
+        blocks.push_back(ReportParagraph{Text(text::kInactiveEdges).arg(inactive.join(Text(text::kEdgeSeparator)))});
 }
 
 ReportSection Builder::Inputs() const
@@ -276,10 +275,10 @@ ReportSection Builder::Inputs() const
     for (int input = 1; input <= ro::kInputCount; ++input)
         for (int edge = 1; edge <= ro::kEdgeCount; ++edge)
             edges.push_back(InputEdge(input, edge));
-    ReportSection section{T(text::kInputs), {}};
+    ReportSection section{Text(text::kInputs), {}};
     AddEdges(edges, section.blocks, text::kNoInputAction);
 
-    ReportTable timers{{T(text::kInput), T(text::kReactionTime), T(text::kBlockTime)}, {34, 33, 33}, {}};
+    ReportTable timers{{Text(text::kInput), Text(text::kReactionTime), Text(text::kBlockTime)}, {34, 33, 33}, {}};
     for (int input = 1; input <= ro::kInputCount; ++input) {
         const std::string reaction = Indexed("ReactionTime", input);
         const std::string blocking = Indexed("InputBlockTime", input);
@@ -289,7 +288,7 @@ ReportSection Builder::Inputs() const
                                Tenths(fields_.Byte(reaction)), Seconds(10 * fields_.Byte(blocking))});
     }
     if (!timers.rows.empty()) {
-        section.blocks.push_back(ReportSubheading{T(text::kInputTimers)});
+        section.blocks.push_back(ReportSubheading{Text(text::kInputTimers)});
         section.blocks.push_back(timers);
     }
     return section;
@@ -301,7 +300,7 @@ ReportSection Builder::SpecialInputs() const
     for (int special : {ro::kSpecialHijack, ro::kSpecialArmDisarm})
         for (int edge = 1; edge <= ro::kEdgeCount; ++edge)
             edges.push_back(SpecialEdge(special, edge));
-    ReportSection section{T(text::kSpecialInputs), {}};
+    ReportSection section{Text(text::kSpecialInputs), {}};
     AddEdges(edges, section.blocks, text::kNoSpecialAction);
     return section;
 }
@@ -312,9 +311,9 @@ QString Builder::Confirmation(int output, int edge) const
     const std::uint8_t notification = fields_.Byte(fields.notification);
     const QString smsText = fields_.Text(fields.text);
     if (notification == 0 && smsText.isEmpty())
-        return T(text::kNobodyInformed);
+        return Text(text::kNobodyInformed);
     const QString who = NotificationWords(fields_.Field(fields.notification), notification, users_);
-    return smsText.isEmpty() ? who : T(text::kConfirmation).arg(who, Quoted(smsText));
+    return smsText.isEmpty() ? who : Text(text::kConfirmation).arg(who, Quoted(smsText));
 }
 
 std::uint8_t BySmsFlag(int output) { return output == 1 ? ro::kFlagOutput1BySms : ro::kFlagOutput2BySms; }
@@ -323,14 +322,14 @@ std::uint8_t AutoOffFlag(int output) { return output == 1 ? ro::kFlagOutput1Auto
 QString Builder::OutputCode(const std::string& name) const
 {
     const QString value = fields_.Text(name);
-    return value.isEmpty() ? T(text::kNoCode) : Quoted(value);
+    return value.isEmpty() ? Text(text::kNoCode) : Quoted(value);
 }
 
 QString Builder::BySms(int output) const
 {
     if (!BitSet("Flags", BySmsFlag(output)))
-        return T(text::kNo);
-    return T(text::kBySmsCodes).arg(OutputCode(Indexed("EnableCode", output)), OutputCode(Indexed("DisableCode", output)));
+        return Text(text::kNo);
+    return Text(text::kBySmsCodes).arg(OutputCode(Indexed("EnableCode", output)), OutputCode(Indexed("DisableCode", output)));
 }
 
 bool Builder::BySmsListed(int output) const
@@ -341,8 +340,8 @@ bool Builder::BySmsListed(int output) const
 QString Builder::AutoOff(int output) const
 {
     if (!BitSet("Flags", AutoOffFlag(output)))
-        return T(text::kNo);
-    return T(text::kAfter).arg(Seconds(fields_.Byte(Indexed("OutputOffTime", output))));
+        return Text(text::kNo);
+    return Text(text::kAfter).arg(Seconds(fields_.Byte(Indexed("OutputOffTime", output))));
 }
 
 bool Builder::AutoOffListed(int output) const
@@ -354,18 +353,18 @@ bool Builder::AutoOffListed(int output) const
 // report the rows where both outputs hold a new file's values are left out.
 ReportSection Builder::Outputs() const
 {
-    ReportTable table{{QString(), T(text::kOutputNumbered).arg(1), T(text::kOutputNumbered).arg(2)}, {26, 37, 37}, {}};
+    ReportTable table{{QString(), Text(text::kOutputNumbered).arg(1), Text(text::kOutputNumbered).arg(2)}, {26, 37, 37}, {}};
     if (BySmsListed(1) || BySmsListed(2))
-        table.rows.push_back({T(text::kBySms), BySms(1), BySms(2)});
+        table.rows.push_back({Text(text::kBySms), BySms(1), BySms(2)});
     if (AutoOffListed(1) || AutoOffListed(2))
-        table.rows.push_back({T(text::kSwitchesOff), AutoOff(1), AutoOff(2)});
+        table.rows.push_back({Text(text::kSwitchesOff), AutoOff(1), AutoOff(2)});
     for (int edge = 1; edge <= ro::kEdgeCount; ++edge) {
         const EdgeFields first = SpecialEdge(1, edge);
         const EdgeFields second = SpecialEdge(2, edge);
         if (Listed({first.notification, first.text, second.notification, second.text}))
-            table.rows.push_back({T(edge == 1 ? text::kWhenOn : text::kWhenOff), Confirmation(1, edge), Confirmation(2, edge)});
+            table.rows.push_back({Text(edge == 1 ? text::kWhenOn : text::kWhenOff), Confirmation(1, edge), Confirmation(2, edge)});
     }
-    ReportSection section{T(text::kOutputs), {}};
+    ReportSection section{Text(text::kOutputs), {}};
     if (!table.rows.empty())
         section.blocks.push_back(table);
     return section;
@@ -395,9 +394,9 @@ ReportSection Builder::HiddenSettings() const
         if (!bits.isEmpty())
             facts.facts.push_back({Capitalised(field.caption), JoinedPhrases(bits)});
     }
-    ReportSection section{T(text::kHiddenSettings), {}};
+    ReportSection section{Text(text::kHiddenSettings), {}};
     if (!facts.facts.empty())
-        section.blocks = {ReportParagraph{T(text::kHiddenSettingsNote)}, facts};
+        section.blocks = {ReportParagraph{Text(text::kHiddenSettingsNote)}, facts};
     return section;
 }
 
@@ -408,21 +407,21 @@ ReportDocument BuildReport(const TSettingsRecord& record, const TUserNotes& note
 {
     const Builder builder(record, notes, options);
     ReportDocument report;
-    report.title = T(text::kTitle);
-    report.header.push_back({T(text::kFile), source.settingsName});
-    report.header.push_back({T(text::kMade), source.made.toString(QString::fromLatin1(text::kMadeFormat))});
-    report.header.push_back({T(text::kProgram), source.program});
+    report.title = Text(text::kTitle);
+    report.header.push_back({Text(text::kFile), source.settingsName});
+    report.header.push_back({Text(text::kMade), source.made.toString(QString::fromLatin1(text::kMadeFormat))});
+    report.header.push_back({Text(text::kProgram), source.program});
     if (source.verdict)
-        report.header.push_back({T(text::kVerification), *source.verdict});
+        report.header.push_back({Text(text::kVerification), *source.verdict});
 
     if (builder.NothingSet()) {
-        report.sections.push_back({QString(), {ReportParagraph{T(text::kNothingSet)}}});
+        report.sections.push_back({QString(), {ReportParagraph{Text(text::kNothingSet)}}});
         return report;
     }
     if (options.codes == ReportCodes::Hidden && builder.AnyCodeSet())
-        report.notes << T(text::kCodesHidden);
+        report.notes << Text(text::kCodesHidden);
     if (options.scope == ReportScope::ChangedOnly)
-        report.notes << T(text::kChangedOnly);
+        report.notes << Text(text::kChangedOnly);
     for (ReportSection section : {builder.Users(), builder.Basic(), builder.Inputs(), builder.SpecialInputs(),
                                   builder.Outputs(), builder.HiddenSettings()}) {
         if (!section.blocks.empty())

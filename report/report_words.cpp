@@ -2,6 +2,7 @@
 
 #include "fields/field_text.h"
 #include "fields/settings_comparison.h"
+#include "fields/utf8_text.h"
 #include "model/start_up_settings.h"
 #include "model/record_offsets.h"
 #include "report/report_texts.h"
@@ -17,8 +18,6 @@ namespace {
 
 namespace ro = record_offset;
 namespace text = report_text;
-
-QString T(const char* text) { return QString::fromUtf8(text); }
 
 const TSettingsRecord& NewFileRecord()
 {
@@ -71,7 +70,7 @@ bool Offered(const FieldInfo& field, std::uint8_t mask)
 // An option the window offers as it is; one it hides, marked so.
 QString AsShown(const QString& option, bool offered)
 {
-    return offered ? option : T(text::kNotShownInWindow).arg(option);
+    return offered ? option : Text(text::kNotShownInWindow).arg(option);
 }
 
 } // namespace
@@ -131,14 +130,14 @@ QString ReportUsers::Named(int user) const
 {
     const QString name = fields_.Text("UserNote[" + std::to_string(user) + "].Name");
     if (name.isEmpty())
-        return T(text::kUserNumbered).arg(user);
-    return T(text::kUserNamed).arg(user).arg(name);
+        return Text(text::kUserNumbered).arg(user);
+    return Text(text::kUserNamed).arg(user).arg(name);
 }
 
 QString ReportUsers::Recipient(int user) const
 {
     const QString named = Named(user);
-    return Number(user).isEmpty() ? T(text::kNoPhoneNumber).arg(named) : named;
+    return Number(user).isEmpty() ? Text(text::kNoPhoneNumber).arg(named) : named;
 }
 
 QString ReportUsers::Number(int user) const
@@ -150,7 +149,7 @@ QString JoinedPhrases(const QStringList& phrases)
 {
     if (phrases.size() < 2)
         return phrases.join(QString());
-    return phrases.mid(0, phrases.size() - 1).join(T(text::kListSeparator)) + T(text::kLastSeparator) + phrases.back();
+    return phrases.mid(0, phrases.size() - 1).join(Text(text::kListSeparator)) + Text(text::kLastSeparator) + phrases.back();
 }
 
 QString ReactionWords(const FieldInfo& field, std::uint8_t byte)
@@ -165,9 +164,9 @@ QString ReactionWords(const FieldInfo& field, std::uint8_t byte)
         shown << AsShown(options.back(), bit->offered);
     }
     if (byte & ro::kReactionInactive)
-        return options.isEmpty() ? T(text::kNoReaction)
-                                 : T(text::kNoReactionButSet).arg(options.join(T(text::kListSeparator)));
-    return shown.isEmpty() ? QString::fromStdString(field.noBitSet) : shown.join(T(text::kListSeparator));
+        return options.isEmpty() ? Text(text::kNoReaction)
+                                 : Text(text::kNoReactionButSet).arg(options.join(Text(text::kListSeparator)));
+    return shown.isEmpty() ? QString::fromStdString(field.noBitSet) : shown.join(Text(text::kListSeparator));
 }
 
 QString NotificationWords(const FieldInfo& field, std::uint8_t byte, const ReportUsers& users)
@@ -182,15 +181,15 @@ QString NotificationWords(const FieldInfo& field, std::uint8_t byte, const Repor
         const bool smsOffered = Offered(field, ro::NotifySmsBit(user));
         const bool callOffered = Offered(field, ro::NotifyClipBit(user));
         if (sms && call && smsOffered && callOffered) {
-            words << T(text::kSmsAndCallTo).arg(who);
+            words << Text(text::kSmsAndCallTo).arg(who);
             continue;
         }
         if (sms)
-            words << AsShown(T(text::kSmsTo).arg(who), smsOffered);
+            words << AsShown(Text(text::kSmsTo).arg(who), smsOffered);
         if (call)
-            words << AsShown(T(text::kCallTo).arg(who), callOffered);
+            words << AsShown(Text(text::kCallTo).arg(who), callOffered);
     }
-    return words.isEmpty() ? T(text::kNobody) : words.join(T(text::kListSeparator));
+    return words.isEmpty() ? Text(text::kNobody) : words.join(Text(text::kListSeparator));
 }
 
 QString CallWords(std::uint8_t flags, const ReportUsers& users)
@@ -198,11 +197,11 @@ QString CallWords(std::uint8_t flags, const ReportUsers& users)
     QStringList phrases;
     for (const auto& [mask, phrase] : kCallPhrases) {
         if (flags & mask)
-            phrases << T(phrase);
+            phrases << Text(phrase);
     }
     if (flags & ro::kClipReportToUser1)
-        phrases << T(text::kClipReport).arg(users.Recipient(1));
-    return phrases.isEmpty() ? T(text::kDoesNothing) : JoinedPhrases(phrases);
+        phrases << Text(text::kClipReport).arg(users.Recipient(1));
+    return phrases.isEmpty() ? Text(text::kDoesNothing) : JoinedPhrases(phrases);
 }
 
 } // namespace morvel

@@ -14,7 +14,8 @@
 
 #include <stdexcept>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::notification_dialog_test {
 namespace {
 
 // The eight boxes from bit 0 up to bit 7; observations list them in this order.
@@ -316,4 +317,4 @@ INSTANTIATE_TEST_SUITE_P(
                       BadButtonCase{Opener::OutputConfirmation, "BBConfigWorkSpecWe1Re3"}));
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::notification_dialog_test

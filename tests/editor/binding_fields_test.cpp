@@ -13,7 +13,8 @@
 
 #include <string>
 
-namespace morvel::test {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::test::binding_fields_test {
 namespace {
 
 // Layout of the record, restated here so that a change to the model's offsets shows.
@@ -411,4 +412,4 @@ INSTANTIATE_TEST_SUITE_P(
                       NumbersCase{{"-48601", "", "", ""}, false}, NumbersCase{{" +48", "", "", ""}, false}));
 
 } // namespace
-} // namespace morvel::test
+} // namespace morvel::test::binding_fields_test

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace morvel::test {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::test::binding_round_trip_test {
 namespace {
 
 // Offsets restated from the record layout.
@@ -74,4 +75,4 @@ TEST(BindingRoundTrip, NotesComeBackByteForByte)
 }
 
 } // namespace
-} // namespace morvel::test
+} // namespace morvel::test::binding_round_trip_test

@@ -33,7 +33,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kCaption = QStringLiteral("Morvel Loader v 1.1 ENG");
-const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
 
 QString WriteFile(const QTemporaryDir& folder, const char* name,
                   const std::function<void(SettingsModel&)>& change = [](SettingsModel&) {})

@@ -27,6 +27,13 @@
 
 namespace morvel::window_test {
 
+// Lines of the information list the tests wait for.
+inline const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
+inline const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
+inline const QString kNoAnswer = QStringLiteral("No answer from module    ");
+inline const QString kStoppedProgramming = QStringLiteral(
+    "Programming stopped by the operator: the module holds a mix of old and new settings. Program it again.");
+
 class RecordingBoxes final : public MessageBoxes {
 public:
     struct Shown {

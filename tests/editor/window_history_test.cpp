@@ -35,9 +35,6 @@ using namespace std::chrono_literals;
 using history::JobKind;
 using history::JobOutcome;
 
-const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
-const QString kReadDone = QString::fromUtf8("zaladowane ustawienia z eprom");
-
 class WindowHistory : public ::testing::Test {
 protected:
     explicit WindowHistory(sim::ModuleOptions options = {}, std::chrono::milliseconds timeout = 3s)

@@ -29,8 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 // The lines the link writes, restated.
-const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
-const QString kReadDone = QString::fromUtf8("zaladowane ustawienia z eprom");
 constexpr std::size_t kProgrammedBytes = 1195;  // image bytes 0 to 1194
 constexpr std::size_t kReportPeriod = 24, kSimPin = 101, kFlags = 12, kFirstUserNumber = 125, kSirenTime = 1227;
 

@@ -23,7 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
 const QString kVerified = QStringLiteral("Verified: the module holds the settings just programmed.");
 
 class ScriptedTextFile final : public TextFileDialog {

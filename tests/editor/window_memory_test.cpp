@@ -26,8 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
-
 QStringList RecentMenu(const WindowUnderTest& w)
 {
     QStringList entries;

@@ -26,11 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
-const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
-const QString kStoppedProgramming = QStringLiteral(
-    "Programming stopped by the operator: the module holds a mix of old and new settings. Program it again.");
-
 QString WriteStartUpFile(const QTemporaryDir& folder, const char* name, const char* pin)
 {
     return WriteStartUpSettings(folder.filePath(QString::fromLatin1(name)), [pin](SettingsModel& file) {

@@ -26,9 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kStopped = QStringLiteral("Stopped by the operator.");
-const QString kStoppedProgramming = QStringLiteral(
-    "Programming stopped by the operator: the module holds a mix of old and new settings. Program it again.");
-const QString kNoAnswer = QStringLiteral("No answer from module    ");
 
 // The module answers `replies` times, then falls silent.
 class WindowRuns : public ::testing::Test {

@@ -40,7 +40,6 @@ namespace {
 using namespace std::chrono_literals;
 
 // The texts, restated.
-const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
 const QString kStarted = QStringLiteral("Verification: reading the module ...");
 const QString kPassed = QStringLiteral("Verified: the module holds the settings shown in the editor.");
 const QString kOneDiffers = QStringLiteral("Verification failed: 1 setting differs in the module. Program it again.");

@@ -18,7 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kProgrammingDone = QString::fromUtf8("Programowanie zakończone pomyślnie.");
 const QString kReportToUser1 = QStringLiteral(
     "warnings: User 1 has no phone number, but is to be informed by: Basic / Periodic REPORT for USER 1 / Send report "
     "every");

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::settings_comparison_test {
 namespace {
 
 // Offsets restated from the layouts.
@@ -185,4 +186,4 @@ TEST(CompareImages, BytesTheDecoderSkipsAndBytesOfNoFieldAreShownRaw)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::settings_comparison_test

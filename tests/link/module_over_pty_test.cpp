@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <chrono>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::module_over_pty_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -222,4 +223,4 @@ INSTANTIATE_TEST_SUITE_P(Runs, HangUp,
                          });
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::module_over_pty_test

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::module_read_back_test {
 namespace {
 
 using testing::FakeControls;
@@ -174,4 +175,4 @@ TEST_F(ReadBack, ATimedOutOrShortReadBackIsNeverDone)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::module_read_back_test

@@ -16,7 +16,8 @@
 #include <algorithm>
 #include <memory>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::morvel_tool_test {
 namespace {
 
 const QString kLostWhileProgramming = QStringLiteral(
@@ -299,4 +300,4 @@ TEST_F(MorvelTool, WaitForAPortThatNeverAppearsExitsWith2)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::morvel_tool_test

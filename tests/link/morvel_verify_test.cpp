@@ -20,7 +20,8 @@
 #include <algorithm>
 #include <memory>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::morvel_verify_test {
 namespace {
 
 const QString kReadDone = QStringLiteral("zaladowane ustawienia z eprom");
@@ -473,4 +474,4 @@ TEST_F(ToolAgainstModule, JsonIsOneDocumentAlsoWhenThereIsNoVerdict)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::morvel_verify_test

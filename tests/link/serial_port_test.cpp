@@ -13,7 +13,8 @@
 
 #include <string>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::serial_port_test {
 namespace {
 
 struct SortCase {
@@ -139,4 +140,4 @@ TEST(SerialModulePort, HangUpIsReportedOnceAndClosesThePort)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::serial_port_test

@@ -8,7 +8,8 @@
 #include <random>
 #include <string>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::image_codec_test {
 namespace {
 
 // Image and record offsets used below, restated from the layouts.
@@ -383,4 +384,4 @@ TEST(EncodeImage, DecodeOfEncodeRestoresRandomRecords)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::image_codec_test

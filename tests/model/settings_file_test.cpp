@@ -20,7 +20,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::settings_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -494,4 +495,4 @@ TEST(SettingsStream, WriterFailureIsAStreamWriteError)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::settings_file_test

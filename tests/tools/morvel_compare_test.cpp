@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::morvel_compare_test {
 namespace {
+
+// The QString-based run of tool_process.h, not the one of tool_run.h.
+using ::ToolRun;
 
 // Restated from the layouts.
 constexpr std::size_t kReserved86 = 86;
@@ -192,4 +196,4 @@ TEST(DumpJson, EveryFieldWithItsPlaceAndValue)
 }
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::morvel_compare_test

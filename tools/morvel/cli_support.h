@@ -13,6 +13,10 @@ namespace morvel::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1; // the command could not do its work
 inline constexpr int kExitUsage = 2;   // the command line was wrong
+// verify and diff answer as cmp and diff do.
+inline constexpr int kExitSame = 0;
+inline constexpr int kExitDifferent = 1;
+inline constexpr int kExitTrouble = 2;
 
 // Prints "morvel: <message>" on one line of stderr and returns kExitFailure.
 int Fail(std::string_view message);

@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 #include "batch/csv_table.h"
+#include "fields/utf8_text.h"
 #include "link/console.h"
 #include "link/terminal_lines.h"
 #include "tools/morvel/cli_support.h"
@@ -25,7 +26,7 @@ namespace morvel::cli {
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kBatchDescription =
     "Programs a fleet: one module per row of CARS.csv, each with the settings of TEMPLATE.orv and\n"
     "the row's values. The header names the columns: a field's name as `morvel set` takes it\n"
     "(UserNumber[1], UserNote[1].Name, SimPin, ...) gives that field's value, through the same rules;\n"
@@ -55,11 +56,6 @@ constexpr const char* kDescription =
     "again into the same --out folder continues the batch recorded there at the first row not\n"
     "done; --resume BATCH_ID continues a given batch. A row edited since is done again. A new batch\n"
     "replaces no settings file or report that exists unless given --force.";
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 void PrintTo(std::FILE* out, const QString& line)
 {
@@ -136,7 +132,7 @@ private:
     std::optional<batch::BatchSummary> summary_;
 };
 
-QString Seconds(std::chrono::milliseconds elapsed)
+QString SecondsToTenths(std::chrono::milliseconds elapsed)
 {
     return QString::number(double(elapsed.count()) / 1000.0, 'f', 1);
 }
@@ -156,7 +152,7 @@ void PrintSummary(const batch::BatchRun& run, const batch::BatchSummary& summary
                                 .arg(run.Plan().units[i].name, batch::StateName(unit.state), unit.reason));
     }
     PrintTo(stdout, Text(texts::kBatchNotDone).arg(summary.notDone));
-    PrintTo(stdout, Text(texts::kBatchTime).arg(Seconds(summary.elapsed)));
+    PrintTo(stdout, Text(texts::kBatchTime).arg(SecondsToTenths(summary.elapsed)));
     const auto list = [](const char* head, const QStringList& paths) {
         if (paths.isEmpty())
             return;
@@ -242,7 +238,7 @@ std::optional<batch::BatchPlan> Plan(const QString& tablePath, const batch::Plan
 
 int RunBatch(const Command& command, Arguments arguments)
 {
-    CommandLine line(command, kDescription, texts::kBatchExitStatuses);
+    CommandLine line(command, kBatchDescription, texts::kBatchExitStatuses);
     const QCommandLineOption port = line.AddValueOption("port", "PORT", "The port the modules are connected to.");
     const QCommandLineOption out =
         line.AddValueOption("out", "DIR", "Where the units' settings files go (default: the current folder).");

@@ -9,14 +9,6 @@
 
 namespace morvel::cli {
 
-namespace {
-
-constexpr int kExitSame = 0;
-constexpr int kExitDifferent = 1;
-constexpr int kExitTrouble = 2;
-
-} // namespace
-
 int RunDiff(const Command& command, Arguments arguments)
 {
     CommandLine line(command,

@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "fields/utf8_text.h"
 #include "history/job_content.h"
 #include "model/settings_file.h"
 #include "tools/morvel/cli_support.h"
@@ -26,16 +27,13 @@ using history::Job;
 
 constexpr int kShortId = 8;
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 std::unique_ptr<HistoryStore> OpenHistory()
 {
     HistoryError error;
     auto store = HistoryStore::Open(history::DefaultHistoryPath(), HistoryStore::Opening::ExistingOnly, error);
     if (!store)
-        Fail(Local(error.message));
+        Fail(ToLocal(error.message));
     return store;
 }
 
@@ -91,7 +89,7 @@ void PrintJobLine(const Job& job)
                               history::OutcomeName(job.outcome), job.firstName, job.firstNumber,
                               job.fileName.isEmpty() ? QString() : QFileInfo(job.fileName).fileName(), job.port,
                               job.host};
-    std::cout << Local(columns.join(u'\t')) << '\n';
+    std::cout << ToLocal(columns.join(u'\t')) << '\n';
 }
 
 int List(const Command& command, Arguments arguments)
@@ -162,7 +160,7 @@ int List(const Command& command, Arguments arguments)
         return kExitFailure;
     std::vector<Job> jobs;
     if (const auto error = store->Search(query, jobs))
-        return Fail(Local(error->message));
+        return Fail(ToLocal(error->message));
     if (line.IsSet(json)) {
         QJsonArray array;
         for (const Job& job : jobs)
@@ -184,7 +182,7 @@ std::optional<Job> LoadJob(const std::string& id)
         return std::nullopt;
     Job job;
     if (const auto error = store->Load(FromLocal(id), job)) {
-        Fail(Local(error->message));
+        Fail(ToLocal(error->message));
         return std::nullopt;
     }
     return job;
@@ -193,7 +191,7 @@ std::optional<Job> LoadJob(const std::string& id)
 void PrintField(const char* label, const QString& value)
 {
     if (!value.isEmpty())
-        std::cout << label << ": " << Local(value) << '\n';
+        std::cout << label << ": " << ToLocal(value) << '\n';
 }
 
 void PrintSettings(const char* title, const history::Settings& settings, history::Codes codes)
@@ -219,7 +217,7 @@ int Show(const Command& command, Arguments arguments)
         return kExitFailure;
     const history::Codes codes = line.IsSet(showCodes) ? history::Codes::Shown : history::Codes::Masked;
 
-    std::cout << "Job " << Local(job->id) << '\n';
+    std::cout << "Job " << ToLocal(job->id) << '\n';
     PrintField("Kind", history::KindName(job->kind));
     PrintField("Outcome", history::OutcomeName(job->outcome) + (job->message.isEmpty() ? QString() : QStringLiteral(": ") + job->message));
     PrintField("Started", LocalTime(job->started));
@@ -293,8 +291,8 @@ int Backup(const Command& command, Arguments arguments)
         return kExitFailure;
     const QString copy = FromLocal(line.Files()[0]);
     if (const auto error = store->Backup(copy))
-        return Fail(Local(error->message));
-    std::cout << Local(Text(texts::kHistoryCopied).arg(QDir::toNativeSeparators(copy))) << std::endl;
+        return Fail(ToLocal(error->message));
+    std::cout << ToLocal(Text(texts::kHistoryCopied).arg(QDir::toNativeSeparators(copy))) << std::endl;
     return kExitSuccess;
 }
 
@@ -308,15 +306,15 @@ int Check(const Command& command, Arguments arguments)
         return kExitFailure;
     QStringList problems;
     if (const auto error = store->Check(problems))
-        return Fail(Local(error->message));
+        return Fail(ToLocal(error->message));
     for (const QString& problem : problems)
-        std::cout << Local(problem) << '\n';
+        std::cout << ToLocal(problem) << '\n';
     if (!problems.isEmpty())
-        return Fail(Local(Text(texts::kHistoryDamaged).arg(QDir::toNativeSeparators(store->Path()))));
+        return Fail(ToLocal(Text(texts::kHistoryDamaged).arg(QDir::toNativeSeparators(store->Path()))));
     qint64 count = 0;
     if (const auto error = store->Count(count))
-        return Fail(Local(error->message));
-    std::cout << Local(Text(texts::kHistorySound).arg(QDir::toNativeSeparators(store->Path())).arg(count)) << std::endl;
+        return Fail(ToLocal(error->message));
+    std::cout << ToLocal(Text(texts::kHistorySound).arg(QDir::toNativeSeparators(store->Path())).arg(count)) << std::endl;
     return kExitSuccess;
 }
 
@@ -340,8 +338,8 @@ int Purge(const Command& command, Arguments arguments)
         return kExitFailure;
     HistoryStore::Purged purged;
     if (const auto error = store->Purge(*when, purged))
-        return Fail(Local(error->message));
-    std::cout << Local(Text(texts::kHistoryPurged).arg(purged.marked + purged.older).arg(purged.marked).arg(purged.older).arg(FromLocal(*value)))
+        return Fail(ToLocal(error->message));
+    std::cout << ToLocal(Text(texts::kHistoryPurged).arg(purged.marked + purged.older).arg(purged.marked).arg(purged.older).arg(FromLocal(*value)))
               << std::endl;
     return kExitSuccess;
 }

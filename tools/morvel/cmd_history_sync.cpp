@@ -1,5 +1,6 @@
 // morvel history sync: the job history shared with the shop server.
 #include "history/history_store.h"
+#include "fields/utf8_text.h"
 #include "history/history_texts.h"
 #include "history/shop_config.h"
 #include "history/shop_schema.h"
@@ -20,8 +21,6 @@ namespace {
 
 using history::HistoryError;
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 QString LocalTime(const QDateTime& time)
 {
@@ -39,10 +38,10 @@ int Status(const history::ShopSetting& setting, bool json)
     HistoryError error;
     auto store = history::HistoryStore::Open(history::DefaultHistoryPath(), history::HistoryStore::Opening::ExistingOnly, error);
     if (!store && error.kind != HistoryError::Kind::Missing)
-        return Fail(Local(error.message));
+        return Fail(ToLocal(error.message));
     if (store) {
         if (const auto failure = history::StatusOfSync(*store, status))
-            return Fail(Local(failure->message));
+            return Fail(ToLocal(failure->message));
     }
     const QString server = setting.connection.isEmpty() ? QString() : history::DescribeShopServer(setting.connection);
     if (json) {
@@ -54,15 +53,15 @@ int Status(const history::ShopSetting& setting, bool json)
                    {QStringLiteral("waiting"), status.waiting}});
         return kExitSuccess;
     }
-    std::cout << Local(server.isEmpty() ? Text(texts::kSyncNoServer).arg(setting.source)
+    std::cout << ToLocal(server.isEmpty() ? Text(texts::kSyncNoServer).arg(setting.source)
                                         : Text(texts::kSyncServer).arg(server, setting.source))
               << '\n'
-              << Local(status.syncedAt.isValid() ? Text(texts::kSyncLastSuccess).arg(LocalTime(status.syncedAt))
+              << ToLocal(status.syncedAt.isValid() ? Text(texts::kSyncLastSuccess).arg(LocalTime(status.syncedAt))
                                                  : Text(texts::kSyncNeverSucceeded))
               << '\n';
     if (!status.failure.isEmpty())
-        std::cout << Local(Text(texts::kSyncLastFailure).arg(LocalTime(status.attemptedAt), status.failure)) << '\n';
-    std::cout << Local(Text(texts::kSyncWaiting).arg(status.waiting)) << std::endl;
+        std::cout << ToLocal(Text(texts::kSyncLastFailure).arg(LocalTime(status.attemptedAt), status.failure)) << '\n';
+    std::cout << ToLocal(Text(texts::kSyncWaiting).arg(status.waiting)) << std::endl;
     return kExitSuccess;
 }
 
@@ -103,16 +102,16 @@ int RunHistorySync(const Command& command, Arguments arguments)
     history::ShopSetting setting;
     const std::optional<history::ShopError> settingError = history::CommandLineShop(setting);
     if (line.IsSet(status))
-        return settingError ? Fail(Local(settingError->message)) : Status(setting, line.IsSet(json));
+        return settingError ? Fail(ToLocal(settingError->message)) : Status(setting, line.IsSet(json));
     if (settingError)
-        return Fail(Local(settingError->message));
+        return Fail(ToLocal(settingError->message));
     if (setting.connection.isEmpty())
-        return Fail(Local(Text(history::text::kShopNotConfigured).arg(history::ShopConfigPath())));
+        return Fail(ToLocal(Text(history::text::kShopNotConfigured).arg(history::ShopConfigPath())));
 
     HistoryError error;
     auto store = history::HistoryStore::Open(history::DefaultHistoryPath(), history::HistoryStore::Opening::CreateIfMissing, error);
     if (!store)
-        return Fail(Local(error.message));
+        return Fail(ToLocal(error.message));
     history::SyncOptions options;
     options.setUp = line.IsSet(init);
     history::SyncResult result;
@@ -127,7 +126,7 @@ int RunHistorySync(const Command& command, Arguments arguments)
         history::SyncWithShop(*store, setting.connection, options, result, observe);
     progress.EndLine();
     if (failure)
-        return Fail(Local(failure->message));
+        return Fail(ToLocal(failure->message));
 
     if (line.IsSet(json)) {
         QJsonObject document{{QStringLiteral("server"), result.server},
@@ -145,9 +144,9 @@ int RunHistorySync(const Command& command, Arguments arguments)
                              : result.setUpFrom < history::shop_schema::kVersion
                                  ? Text(texts::kSyncMigrated).arg(result.server).arg(result.setUpFrom).arg(history::shop_schema::kVersion)
                                  : Text(texts::kSyncAlreadySetUp).arg(result.server);
-        std::cout << Local(done) << '\n';
+        std::cout << ToLocal(done) << '\n';
     }
-    std::cout << Local(Text(texts::kSyncDone)
+    std::cout << ToLocal(Text(texts::kSyncDone)
                            .arg(result.server, result.encrypted ? Text(texts::kSyncEncrypted) : QString())
                            .arg(result.uploaded)
                            .arg(result.downloaded)

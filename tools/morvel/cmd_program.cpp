@@ -1,4 +1,5 @@
 #include "fields/programming_warnings.h"
+#include "fields/utf8_text.h"
 #include "model/defaults.h"
 #include "model/settings_file.h"
 #include "tools/morvel/cli_support.h"
@@ -41,11 +42,6 @@ struct ProgramOutcome {
         return check->verdict == Verdict::Different ? kExitReadBackDiffers : kExitReadBackFailed;
     }
 };
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 void PrintLine(std::FILE* out, const QString& line)
 {

@@ -15,7 +15,7 @@ namespace morvel::cli {
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kReportDescription =
     "Writes the job report of a settings file for the customer: the users, the basic settings in\n"
     "words, what each input edge does (the idle ones in one line), the HIJACK and Arm/Disarm inputs\n"
     "and the outputs with their codes, timers and confirmations, then what reaches the module\n"
@@ -27,7 +27,7 @@ constexpr const char* kDescription =
 
 int RunReport(const Command& command, Arguments arguments)
 {
-    CommandLine line(command, kDescription);
+    CommandLine line(command, kReportDescription);
     const QCommandLineOption showCodes = line.AddFlag("show-codes", "Prints the SIM PIN and the SMS access code.");
     const QCommandLineOption changedOnly =
         line.AddFlag("changed-only", "Lists only the settings that differ from those of a new settings file.");

@@ -13,7 +13,7 @@ namespace morvel::cli {
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kSetDescription =
     "Changes named fields of a settings file as the window would: each new value goes through the\n"
     "rules of the field's control, and a value the window could not hold is refused with the\n"
     "field's name and the values it takes. When any value is refused, nothing is changed. A value\n"
@@ -98,7 +98,7 @@ bool CollectChanges(const std::optional<std::string>& jsonFile, const std::vecto
 
 int RunSet(const Command& command, Arguments arguments)
 {
-    CommandLine line(command, kDescription, kExitStatuses);
+    CommandLine line(command, kSetDescription, kExitStatuses);
     const QCommandLineOption from = line.AddValueOption("from", "CHANGES.json", "Takes the changes from this JSON file.");
     line.AddFile("SETTINGS.orv", "The settings file to change.");
     line.AddMoreArguments("FIELD=VALUE", "A field to change and its new value.");

@@ -12,10 +12,6 @@ namespace morvel::cli {
 
 namespace {
 
-constexpr int kExitSame = 0;
-constexpr int kExitDifferent = 1;
-constexpr int kExitTrouble = 2;
-
 int ExitStatus(Verdict verdict)
 {
     return verdict == Verdict::Verified ? kExitSame : verdict == Verdict::Different ? kExitDifferent : kExitTrouble;

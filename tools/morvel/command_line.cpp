@@ -1,26 +1,13 @@
 #include "tools/morvel/command_line.h"
 
 #include "tools/morvel/cli_support.h"
+#include "tools/morvel/comparison_report.h"
 
 #include <algorithm>
 #include <iostream>
 #include <utility>
 
 namespace morvel::cli {
-
-namespace {
-
-QString Local(std::string_view text)
-{
-    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
-}
-
-std::string Local(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-} // namespace
 
 CommandLine::CommandLine(const Command& command, std::string_view description, std::string_view exitStatuses)
     : command_(command)
@@ -64,9 +51,9 @@ std::optional<int> CommandLine::Parse(Arguments arguments)
 {
     QStringList list{QStringLiteral("morvel")};
     for (const std::string& argument : arguments)
-        list << Local(argument);
+        list << FromLocal(argument);
     if (!parser_.parse(list))
-        return UsageError(Local(parser_.errorText()));
+        return UsageError(ToLocal(parser_.errorText()));
     if (parser_.isSet(help_)) {
         std::cout << HelpText();
         return kExitSuccess;
@@ -76,13 +63,13 @@ std::optional<int> CommandLine::Parse(Arguments arguments)
         const auto given = std::count_if(parser_.optionNames().cbegin(), parser_.optionNames().cend(),
                                          [&option](const QString& name) { return option.names().contains(name); });
         if (given > 1)
-            return UsageError("--" + Local(option.names().constFirst()) + " given twice");
+            return UsageError("--" + ToLocal(option.names().constFirst()) + " given twice");
     }
     for (const QString& file : parser_.positionalArguments()) {
         if (files_.size() < fileArguments_.size())
-            files_.push_back(Local(file));
+            files_.push_back(ToLocal(file));
         else
-            more_.push_back(Local(file));
+            more_.push_back(ToLocal(file));
     }
     if (files_.size() != fileArguments_.size() || (!more_.empty() && !moreArguments_)) {
         if (fileArguments_.empty())
@@ -99,7 +86,7 @@ std::optional<std::string> CommandLine::Value(const QCommandLineOption& option) 
 {
     if (!parser_.isSet(option))
         return std::nullopt;
-    return Local(parser_.value(option));
+    return ToLocal(parser_.value(option));
 }
 
 int CommandLine::UsageError(std::string_view problem) const
@@ -112,12 +99,12 @@ std::string CommandLine::HelpText() const
 {
     // Laid out here rather than by QCommandLineParser::helpText(), which names the program
     // without its command and breaks file names longer than the longest option in the middle.
-    std::vector<std::pair<std::string, std::string>> options{{"-h, --help", Local(help_.description())}};
+    std::vector<std::pair<std::string, std::string>> options{{"-h, --help", ToLocal(help_.description())}};
     for (const QCommandLineOption& option : options_) {
-        std::string name = "--" + Local(option.names().constFirst());
+        std::string name = "--" + ToLocal(option.names().constFirst());
         if (!option.valueName().isEmpty())
-            name += ' ' + Local(option.valueName());
-        options.emplace_back(name, Local(option.description()));
+            name += ' ' + ToLocal(option.valueName());
+        options.emplace_back(name, ToLocal(option.description()));
     }
     std::size_t width = 0;
     for (const auto& [name, description] : options)

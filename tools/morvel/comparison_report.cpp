@@ -31,6 +31,11 @@ QString FromLocal(const std::string& text)
     return QString::fromLocal8Bit(text.c_str());
 }
 
+std::string ToLocal(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
 void PrintDifferences(const std::vector<FieldDifference>& differences, const Sides& sides, std::ostream& out)
 {
     for (const FieldDifference& d : differences) {

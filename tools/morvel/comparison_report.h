@@ -33,6 +33,8 @@ QJsonArray DifferencesJson(const std::vector<FieldDifference>& differences, cons
 // The document on stdout, the only thing there.
 void PrintJson(const QJsonObject& document);
 
+// Text between the terminal's encoding and Qt's.
 QString FromLocal(const std::string& text);
+std::string ToLocal(const QString& text);
 
 } // namespace morvel::cli

@@ -1,5 +1,6 @@
 #include "tools/morvel/port_choice.h"
 
+#include "fields/utf8_text.h"
 #include "link/port_list.h"
 #include "tools/morvel/tool_texts.h"
 
@@ -14,17 +15,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 void Say(std::ostream& messages, const QString& text)
 {
     messages << "morvel: " << text.toLocal8Bit().constData() << '\n';
 }
 
-QString Seconds(std::chrono::milliseconds time)
+QString SecondsAsGiven(std::chrono::milliseconds time)
 {
     return QString::number(double(time.count()) / 1000.0, 'g', 6);
 }
@@ -54,7 +50,7 @@ bool HasAppeared(const PortRequest& request, const PortLister& listPorts)
 // Polls until the port is there or the wait is over; false when it never came.
 bool WaitForPort(const PortRequest& request, const PortLister& listPorts, std::ostream& messages)
 {
-    const QString seconds = Seconds(*request.wait);
+    const QString seconds = SecondsAsGiven(*request.wait);
     const QString port = QString::fromLocal8Bit(request.port.c_str());
     Say(messages, IsAutomatic(request) ? Text(texts::kWaitingForAdapter).arg(seconds)
                                        : Text(texts::kWaitingForPort).arg(seconds, port));

@@ -1,5 +1,6 @@
 #include "tools/morvel/terminal_run.h"
 
+#include "fields/utf8_text.h"
 #include "link/link_texts.h"
 #include "link/protocol.h"
 #include "tools/morvel/cli_support.h"
@@ -11,18 +12,13 @@ namespace morvel::cli {
 
 namespace {
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 void PrintTraceLine(const std::string& line)
 {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
 
-QString Seconds(std::chrono::milliseconds elapsed)
+QString SecondsToHundredths(std::chrono::milliseconds elapsed)
 {
     return QString::number(double(elapsed.count()) / 1000.0, 'f', 2);
 }
@@ -112,7 +108,7 @@ void PrintFailure(const std::string& failure, const QString& hint)
 
 QString RunSummary(const LinkSession::Result& result, ModuleRun run)
 {
-    const QString seconds = Seconds(result.elapsed);
+    const QString seconds = SecondsToHundredths(result.elapsed);
     if (run == ModuleRun::Program)
         return Text(texts::kProgramSummary).arg(result.counts.frames).arg(result.counts.imageBytes).arg(seconds);
     return Text(texts::kReadSummary).arg(result.counts.bytesReceived).arg(seconds);
