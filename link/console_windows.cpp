@@ -39,9 +39,10 @@ void BorrowParentConsole()
 
 void PrepareConsole()
 {
-    // No "program has stopped working" box, no "insert a disk" box, no abort() message box.
+    // No "program has stopped working" box, no "insert a disk" box; the C runtime's messages
+    // (abort()'s among them) go to stderr, not to a message box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT);
+    _set_error_mode(_OUT_TO_STDERR);
     BorrowParentConsole();
     SetConsoleOutputCP(CP_UTF8);
     EnableEscapeSequences(STD_OUTPUT_HANDLE);

@@ -82,9 +82,15 @@ void LinkSession::Abandon(const QString& reason)
 
 LinkSession::Result LinkSession::Wait()
 {
-    QEventLoop loop;
-    while (!ended_)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    // A loop that the run's end quits. Processing events until a flag is set would not do: on
+    // Windows, processEvents(WaitForMoreEvents) handles the posted events first and then waits
+    // for more, so a run that ended in one of those (the module's last reply) waits for ever.
+    if (!ended_) {
+        QEventLoop loop;
+        waiting_ = &loop;
+        loop.exec();
+        waiting_ = nullptr;
+    }
     return Completed();
 }
 
@@ -147,6 +153,8 @@ void LinkSession::RunEnded(RunEnd end, const QString& text)
     ended_ = true;
     result_.end = end;
     result_.text = text;
+    if (waiting_ != nullptr)
+        waiting_->quit();
     // The link calls this from inside its own handlers (or its start): the owner hears of the end
     // once they have returned.
     // A run can be ended twice (a refused write, then the lost port): its owner hears of it

@@ -6,6 +6,7 @@
 #include "link/system_port.h"
 #include "model/settings_record.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QString>
 
@@ -106,6 +107,7 @@ private:
     QtRunTimer timer_;
     ModuleLink link_;
     bool ended_ = false;
+    QEventLoop* waiting_ = nullptr; // the loop Wait() runs until the run ends
     bool readingBack_ = false; // the run is a read-back
     Result result_;
     Done done_;              // of a run started without waiting

@@ -95,7 +95,7 @@ TEST_F(HistoryTest, ExistingOnlyCreatesNothing)
     HistoryError error;
     EXPECT_FALSE(HistoryStore::Open(Path(), HistoryStore::Opening::ExistingOnly, error));
     EXPECT_EQ(error.kind, Kind::Missing);
-    EXPECT_TRUE(error.message.contains(Path()));
+    EXPECT_TRUE(error.message.contains(QDir::toNativeSeparators(Path())));
     EXPECT_FALSE(QFileInfo::exists(Path()));
 }
 
@@ -300,7 +300,7 @@ TEST_P(UntouchedFile, IsReportedWithItsPathAndLeftAsItIs)
     HistoryError error;
     EXPECT_FALSE(HistoryStore::Open(path, HistoryStore::Opening::CreateIfMissing, error));
     EXPECT_EQ(error.kind, GetParam().kind) << error.message.toStdString();
-    EXPECT_TRUE(error.message.contains(path)) << error.message.toStdString();
+    EXPECT_TRUE(error.message.contains(QDir::toNativeSeparators(path))) << error.message.toStdString();
     EXPECT_EQ(FileBytes(path), GetParam().content);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{QStringLiteral("history.sqlite")});
 }
@@ -342,7 +342,7 @@ TEST_F(HistoryTest, OtherDatabasesAndNewerHistoriesAreLeftAlone)
         HistoryError error;
         EXPECT_FALSE(HistoryStore::Open(path, HistoryStore::Opening::CreateIfMissing, error));
         EXPECT_EQ(error.kind, kind) << error.message.toStdString();
-        EXPECT_TRUE(error.message.contains(path));
+        EXPECT_TRUE(error.message.contains(QDir::toNativeSeparators(path)));
         EXPECT_EQ(FileBytes(path), before);
     }
 }

@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace morvel {
+// Its own namespace: the test programs are built with their files compiled together.
+namespace morvel::run_report_test {
 namespace {
 
 using testing::FakeControls;
@@ -122,7 +123,7 @@ protected:
         Deliver("NO*1");
         Deliver("OK*1");
     }
-    std::vector<std::string> Traced(const char* direction) const { return morvel::Traced(lines, direction); }
+    std::vector<std::string> Traced(const char* direction) const { return run_report_test::Traced(lines, direction); }
     std::string ReadReply() const
     {
         TEepromImage memory;
@@ -428,4 +429,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace morvel
+} // namespace morvel::run_report_test

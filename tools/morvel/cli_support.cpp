@@ -41,7 +41,7 @@ bool MayCreate(const std::filesystem::path& file, bool replace, std::string* why
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return true;
-    const QString name = QString::fromLocal8Bit(file.c_str());
+    const QString name = QString::fromStdString(PathText(file));
     // Only a file takes the place of a file: a folder, a device or a pipe is refused before any work.
     const std::filesystem::file_status target = std::filesystem::status(file, error);
     const bool isFile = !std::filesystem::exists(target) || std::filesystem::is_regular_file(target);
@@ -84,7 +84,7 @@ bool LoadImage(const std::filesystem::path& file, TEepromImage& image)
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (!error && status.type() != std::filesystem::file_type::regular) {
-        Fail(QString::fromUtf8(texts::kImageNotAFile).arg(QString::fromLocal8Bit(file.c_str())).toLocal8Bit().toStdString());
+        Fail(QString::fromUtf8(texts::kImageNotAFile).arg(QString::fromStdString(PathText(file))).toLocal8Bit().toStdString());
         return false;
     }
     std::ifstream in(file, std::ios::binary);

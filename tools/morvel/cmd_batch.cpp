@@ -122,6 +122,15 @@ public:
     {
         lines_.EndLine();
         summary_ = summary;
+        finishing_.quit();
+    }
+
+    // Runs the event loop until the batch has finished. (Processing events until the summary
+    // is there would wait for ever on Windows when the last event posted ended the batch.)
+    void WaitUntilFinished()
+    {
+        if (!summary_)
+            finishing_.exec();
     }
 
 private:
@@ -130,6 +139,7 @@ private:
     bool operatorDetection_;
     batch::BatchRun* run_ = nullptr;
     std::optional<batch::BatchSummary> summary_;
+    QEventLoop finishing_;
 };
 
 QString SecondsToTenths(std::chrono::milliseconds elapsed)
@@ -330,9 +340,7 @@ int RunBatch(const Command& command, Arguments arguments)
 
     OnInterrupt([&run] { run.Stop(); });
     run.Start();
-    QEventLoop loop;
-    while (!host.summary())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    host.WaitUntilFinished();
 
     const batch::BatchSummary& summary = *host.summary();
     const int exit = summary.succeeded == summary.total ? kExitSuccess : kExitFailure;
